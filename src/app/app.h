@@ -1,0 +1,21 @@
+#pragma once
+// The application shell: start-up and the title screen, the main menu and its dispatch, the
+// end of the program, the adult-title filter and the error trap.
+#include "platform/errors.h"
+#include "program.h"
+
+namespace app {
+
+// Start-up once, then the main menu until the program ends.
+void run(Program& p);
+
+void start_up(Program& p);
+// One entry of the main menu: its picture, one digit, the chosen operation.
+void main_menu(Program& p);
+void read_menu_digit(Program& p);
+[[noreturn]] void end_program(Program& p);
+void toggle_key_strip(Program& p);
+void set_adult_filter(Program& p);
+void error_trap(Program& p, const platform::DeviceError& failure);
+
+}  // namespace app

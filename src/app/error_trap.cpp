@@ -1,0 +1,37 @@
+#include "app/app.h"
+#include "console/console.h"
+
+namespace app {
+namespace {
+
+// Held for the length of the trap: no function key interrupts the warning.
+struct TrapsHeld {
+  platform::Keyboard& keyboard;
+  explicit TrapsHeld(platform::Keyboard& k) : keyboard(k) { keyboard.hold_traps(true); }
+  ~TrapsHeld() { keyboard.hold_traps(false); }
+};
+
+}  // namespace
+
+void error_trap(Program& p, const platform::DeviceError& failure) {
+  constexpr console::ScreenId WarningScreen = 14;
+  TrapsHeld held(p.keyboard);
+  p.screen.set_background(4);
+  p.screen.clear();
+  console::show_screen(p, WarningScreen);
+  console::beep(p);
+  if (platform::is_printer_not_answering(failure.number)) {
+    p.screen.set_colour(14, 4);
+    p.screen.locate(13, 17);
+    p.screen.print("The Printer is not responding. Check that it is on.");
+    p.screen.locate(15, 15);
+    p.screen.print("If it is then there is a fault with the connections.");
+    p.screen.locate(17, 13);
+    p.screen.print("      You are being returned to the program.             ");
+  }
+  console::pause(p, console::Pause::Count85000);
+  console::beep(p);
+  p.screen.set_colour(15, 1);
+}
+
+}  // namespace app

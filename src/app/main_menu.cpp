@@ -1,0 +1,93 @@
+#include "app/app.h"
+#include "app/internal.h"
+#include "console/console.h"
+
+namespace app {
+namespace {
+
+inline constexpr console::ScreenId MenuScreen = 0;
+
+void dispatch(Program& p, int choice) {
+  switch (choice) {
+    case 10:
+      end_program(p);
+    default:
+      // Options whose operations are not built in yet come straight back to the menu.
+      break;
+  }
+}
+
+}  // namespace
+
+void redraw_menu(Program& p) {
+  console::suspend_key_strip(p);
+  p.screen.set_colour(15, 1);
+  p.screen.clear();
+  console::show_screen(p, MenuScreen);
+  console::resume_key_strip(p);
+}
+
+void read_menu_digit(Program& p) {
+  for (;;) {
+    platform::Key key = p.keyboard.wait_key();
+    // A string comparison: every two-character key sorts below "0".
+    if (key < "0" || key > "9") {
+      console::beep(p);
+      continue;
+    }
+    p.input.MenuChoice = key[0] - '0';
+    return;
+  }
+}
+
+void main_menu(Program& p) {
+  // What the last operation wrote is on the disk before the menu is seen again.
+  p.store.sync_all();
+  console::suspend_key_strip(p);
+  p.shell.TitleNumber = 0;
+  p.input.FieldText.clear();
+  p.input.FieldPos = 0;
+  p.keyboard.enable(2);
+  p.input.MenuChoice = 0;
+  p.screen.set_colour(15, 1);
+  p.screen.clear();
+  if (!p.shell.AdultFilter) p.keyboard.enable(6);
+  console::show_screen(p, MenuScreen);
+  console::resume_key_strip(p);
+  if (p.shell.FirstMenu) {
+    p.screen.set_colour(15, 1);
+    p.screen.locate(24, 20);
+    p.screen.print(" F1 - End");
+    p.screen.locate(24, 51);
+    p.screen.print("F10 - Instructions");
+    p.shell.FirstMenu = false;
+  }
+  read_menu_digit(p);
+  p.screen.clear();
+  p.keyboard.disable(10);
+  p.keyboard.disable(6);
+  int choice = p.input.MenuChoice == 0 ? 10 : p.input.MenuChoice;
+  dispatch(p, choice);
+}
+
+void end_program(Program& p) {
+  try {
+    p.store.close_all();
+  } catch (const platform::DeviceError&) {
+    // The program ends all the same; what could not be flushed cannot be saved now.
+  }
+  p.screen.clear();
+  throw platform::EndProgram{};
+}
+
+void toggle_key_strip(Program& p) {
+  if (p.shell.KeyStripShown) {
+    console::restore_window(p, console::KeyStripScreen);
+    p.shell.KeyStripShown = false;
+  } else {
+    console::open_window(p, console::KeyStripScreen);
+    p.shell.KeyStripShown = true;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#include <chrono>
+
+#include "app/app.h"
+#include "app/internal.h"
+#include "console/console.h"
+
+namespace app {
+namespace {
+
+// Until the instructions viewer is built in, F10 only shows the menu again.
+void show_instructions(Program& p) { redraw_menu(p); }
+
+void bind_handlers(Program& p) {
+  auto& keyboard = p.keyboard;
+  keyboard.bind(1, [&p] { end_program(p); });
+  keyboard.bind(2, [&p] { toggle_key_strip(p); });
+  keyboard.bind(6, [&p] { set_adult_filter(p); });
+  keyboard.bind(10, [&p] { show_instructions(p); });
+}
+
+}  // namespace
+
+void start_up(Program& p) {
+  bind_handlers(p);
+  p.shell.HitAnyKey = "Hit any key ";
+  p.shell.random.seed(static_cast<unsigned>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+
+  p.screen.set_mode(40);
+  p.shell.FirstMenu = true;
+  p.screen.hold();
+  p.screen.set_colour(15, 1);
+  p.screen.clear();
+  p.shell.AdultFilter = false;
+  draw_title_picture(p.screen);
+  p.screen.release();
+  run_title_animation(p);
+
+  p.keyboard.enable(1);
+  p.screen.set_mode(80);
+  p.shell.KeyStripShown = false;
+  p.keyboard.enable(10);
+
+  p.store.open_all();
+}
+
+}  // namespace app

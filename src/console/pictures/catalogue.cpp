@@ -1,0 +1,21 @@
+#include <array>
+
+#include "console/pictures/pictures.h"
+
+namespace console {
+
+const ScreenImage& screen_image(ScreenId id) {
+  static const std::array<ScreenImage, 26> all = [] {
+    std::array<ScreenImage, 26> images{};
+    images[0] = pictures::main_menu();
+    images[10] = pictures::reel_frame();
+    images[14] = pictures::error_warning();
+    images[18] = pictures::adult_filter();
+    images[20] = pictures::key_strip();
+    return images;
+  }();
+  static const ScreenImage none{};
+  return id >= 0 && id < 26 ? all[static_cast<std::size_t>(id)] : none;
+}
+
+}  // namespace console

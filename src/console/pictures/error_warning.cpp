@@ -1,0 +1,7 @@
+#include "console/pictures/pictures.h"
+
+namespace console::pictures {
+
+ScreenImage error_warning() { return picture({}); }
+
+}  // namespace console::pictures

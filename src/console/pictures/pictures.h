@@ -1,0 +1,13 @@
+#pragma once
+// The stored pictures, one function per picture, gathered by screen_image().
+#include "console/console.h"
+
+namespace console::pictures {
+
+ScreenImage main_menu();          // 0
+ScreenImage reel_frame();         // 10
+ScreenImage error_warning();      // 14
+ScreenImage adult_filter();       // 18
+ScreenImage key_strip();          // 20
+
+}  // namespace console::pictures

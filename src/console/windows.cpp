@@ -1,0 +1,131 @@
+#include <algorithm>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+
+using platform::Cell;
+
+struct BorderChars {
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+
+constexpr BorderChars Borders[4] = {
+    {218, 191, 192, 217, 196, 179},
+    {201, 187, 200, 188, 205, 186},
+    {213, 184, 212, 190, 205, 179},
+    {214, 183, 211, 189, 196, 186},
+};
+
+void draw_rectangle(platform::TextScreen& screen, const Rectangle& r) {
+  if (r.ch < 252) {
+    for (int row = r.row; row < r.row + r.height; ++row)
+      for (int col = r.col; col < r.col + r.width; ++col) screen.put(row, col, {r.ch, r.attr});
+    return;
+  }
+  const BorderChars& b = Borders[r.ch - 252];
+  int bottom = r.row + r.height - 1;
+  int right = r.col + r.width - 1;
+  for (int row = r.row; row <= bottom; ++row) {
+    for (int col = r.col; col <= right; ++col) {
+      bool top = row == r.row, low = row == bottom, left = col == r.col, end = col == right;
+      std::uint8_t ch = ' ';
+      if (top || low) {
+        ch = left ? (top ? b.top_left : b.bottom_left)
+             : end ? (top ? b.top_right : b.bottom_right)
+                   : b.horizontal;
+      } else if (left || end) {
+        ch = b.vertical;
+      }
+      screen.put(row, col, {ch, r.attr});
+    }
+  }
+}
+
+// Shown when a picture meant as a window has no area to save.
+void window_error(Program& p) {
+  const char* message = "WINOP ERROR";
+  for (int i = 0; message[i]; ++i)
+    p.screen.put(9, 35 + i, {static_cast<std::uint8_t>(message[i]), 140});
+  p.keyboard.wait_key();
+}
+
+}  // namespace
+
+ScreenImage picture(std::initializer_list<PictureEntry> entries) {
+  ScreenImage image;
+  for (const auto& entry : entries) {
+    if (const auto* r = std::get_if<Rectangle>(&entry)) {
+      image.rectangles.push_back(*r);
+    } else {
+      image.runs.push_back(std::get<Run>(entry));
+    }
+  }
+  return image;
+}
+
+Rectangle fill(int row, int col, int height, int width, std::uint8_t ch, std::uint8_t attr) {
+  return {row, col, height, width, ch, attr};
+}
+
+Rectangle frame(int row, int col, int height, int width, Border style, std::uint8_t attr) {
+  return {row, col, height, width, static_cast<std::uint8_t>(style), attr};
+}
+
+Run text(int row, int col, std::string_view cp437, std::uint8_t attr) {
+  Run run{row, col, {}};
+  for (char ch : cp437) run.cells.push_back({static_cast<std::uint8_t>(ch), attr});
+  return run;
+}
+
+Run repeat(int row, int col, std::uint8_t ch, int count, std::uint8_t attr) {
+  return {row, col, std::vector<Cell>(static_cast<std::size_t>(count), Cell{ch, attr})};
+}
+
+void draw_picture(platform::TextScreen& screen, const ScreenImage& image) {
+  for (const auto& r : image.rectangles) draw_rectangle(screen, r);
+  for (const auto& run : image.runs)
+    for (std::size_t i = 0; i < run.cells.size(); ++i)
+      screen.put(run.row, run.col + static_cast<int>(i), run.cells[i]);
+}
+
+void show_screen(Program& p, ScreenId id) { draw_picture(p.screen, screen_image(id)); }
+
+void open_window(Program& p, ScreenId id) {
+  const ScreenImage& image = screen_image(id);
+  if (image.rectangles.empty()) {
+    window_error(p);
+    draw_picture(p.screen, image);
+    return;
+  }
+  const Rectangle& area = image.rectangles.front();
+  std::size_t i = 0;
+  for (int row = area.row; row < area.row + area.height; ++row)
+    for (int col = area.col; col < area.col + area.width && i < p.SaveBuffer.size(); ++col)
+      p.SaveBuffer[i++] = p.screen.cell(row, col);
+  draw_picture(p.screen, image);
+}
+
+void restore_window(Program& p, ScreenId id) {
+  const ScreenImage& image = screen_image(id);
+  if (image.rectangles.empty()) {
+    window_error(p);
+    return;
+  }
+  const Rectangle& area = image.rectangles.front();
+  std::size_t i = 0;
+  for (int row = area.row; row < area.row + area.height; ++row)
+    for (int col = area.col; col < area.col + area.width && i < p.SaveBuffer.size(); ++col)
+      p.screen.put(row, col, p.SaveBuffer[i++]);
+}
+
+void suspend_key_strip(Program& p) {
+  if (p.shell.KeyStripShown) restore_window(p, KeyStripScreen);
+}
+
+void resume_key_strip(Program& p) {
+  if (p.shell.KeyStripShown) open_window(p, KeyStripScreen);
+}
+
+}  // namespace console

@@ -1,0 +1,78 @@
+#pragma once
+// The key queue and the trapped keys. Every read goes through one poll: an enabled trapped key
+// runs its handler there and then, anything else joins the queue.
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+// Where keys come from: the terminal, or a replay script.
+class KeyInput {
+ public:
+  virtual ~KeyInput() = default;
+  // Shows the screen as it stands; called at every wait and check point.
+  virtual void present(const TextScreen& screen) = 0;
+  // One key press if there is one. While the program waits for a key (`waiting`), the input may
+  // block for a short while (some tens of milliseconds) for one; at a check point it must not.
+  virtual std::optional<KeyPress> read(bool waiting) = 0;
+  // A fixed pause; the replay does not wait.
+  virtual void sleep(std::chrono::milliseconds duration) = 0;
+  virtual void bell() = 0;
+};
+
+// Trap numbers: 1 to 10 are F1 to F10; 15 and 16 are the user keys Page Down and Page Up.
+namespace trap {
+inline constexpr int PageDown = 15;
+inline constexpr int PageUp = 16;
+}  // namespace trap
+
+class Keyboard {
+ public:
+  Keyboard(KeyInput& input, const TextScreen& screen) : input_(input), screen_(screen) {}
+
+  // Binding does not enable the key.
+  void bind(int trap, std::function<void()> handler);
+  void enable(int trap);
+  void disable(int trap);
+  bool is_enabled(int trap) const;
+
+  // Waits for the next key that no enabled trap takes.
+  Key wait_key();
+  // A step boundary of a long loop: shows the screen, runs the handlers of trapped keys
+  // pressed meanwhile and queues the other keys.
+  void check_point();
+  // A fixed pause made of check points.
+  void pause(std::chrono::milliseconds duration);
+  // While traps are held (the error trap), check points read nothing and no handler runs;
+  // keys wait in the terminal until the next read.
+  void hold_traps(bool held) { traps_held_ = held; }
+
+  KeyInput& input() { return input_; }
+
+ private:
+  struct Slot {
+    std::function<void()> handler;
+    bool enabled = false;
+    bool running = false;
+  };
+  static constexpr int Slots = 17;
+
+  void take(const KeyPress& press);
+  std::optional<int> trap_for(const KeyPress& press) const;
+  Slot* slot(int trap);
+  const Slot* slot(int trap) const;
+
+  KeyInput& input_;
+  const TextScreen& screen_;
+  std::array<Slot, Slots> slots_{};
+  std::deque<Key> queue_;
+  bool traps_held_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// Files of fixed-length records addressed by number: record n lies at (n - 1) x length.
+// Names are matched without regard to case. Every failure is a DeviceError.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The operating system's file calls, behind a face that tests can make fail. Calls return what
+// the system calls return, with -errno in place of -1.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int open(const std::string& path, int flags, int mode);
+  virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
+  virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);
+  virtual int fdatasync(int fd);
+  virtual int fsync(int fd);
+  virtual int ftruncate(int fd, off_t length);
+  virtual off_t size(int fd);
+  virtual int flock(int fd, int operation);
+  virtual int close(int fd);
+  virtual int unlink(const std::string& path);
+  // Names of the entries of a directory (empty when it cannot be read).
+  virtual std::vector<std::string> list(const std::string& directory);
+  virtual bool is_regular_file(const std::string& path);
+};
+
+FileSystem& system_files();
+
+// The PC error number for an errno of a file call.
+int file_error_number(int errno_value);
+
+class RecordFile {
+ public:
+  RecordFile(FileSystem& files, std::string directory, std::string name, int record_length);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens the file, creating it empty when no file of that name (in any case) exists.
+  void open();
+  // Flushes what was written, then closes. Closing a closed file does nothing.
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+
+  // Record n, or nothing when the file does not hold the whole record (the end-of-file flag
+  // is then set; a successful read clears it).
+  std::optional<std::string> read(int n);
+  bool end_of_file() const { return end_of_file_; }
+  // Stores exactly one record; writing past the end extends the file. A failed write that
+  // would have grown the file leaves it at its old length.
+  void write(int n, std::string_view record);
+  // Makes what was written durable (fdatasync, or fsync when the size changed).
+  void sync();
+  // Takes an advisory lock for the whole run; false when another process holds it.
+  bool try_lock();
+
+  int record_length() const { return length_; }
+  const std::string& path() const { return path_; }
+
+  // Deletes the file of that name (in any case); DeviceError when there is none.
+  static void remove(FileSystem& files, const std::string& directory, const std::string& name);
+  // The path of an existing file whose name matches `name` without regard to case, else the
+  // path with `name` as written.
+  static std::string resolve(FileSystem& files, const std::string& directory,
+                             const std::string& name);
+
+ private:
+  off_t offset_of(int n) const;
+
+  FileSystem& files_;
+  std::string directory_;
+  std::string name_;
+  std::string path_;
+  int length_;
+  int fd_ = -1;
+  bool end_of_file_ = false;
+  bool written_ = false;
+  bool grown_ = false;
+};
+
+}  // namespace platform

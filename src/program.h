@@ -1,0 +1,67 @@
+#pragma once
+// The run-wide state of the program, handed by reference to every operation.
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/record_file.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
+#include "store/store.h"
+
+// The PC as the program sees it.
+struct Machine {
+  platform::TextScreen& screen;
+  platform::Keyboard& keyboard;
+  platform::Speaker& speaker;
+  platform::LinePrinter& printer;
+  platform::FileSystem& files;
+  std::string directory;  // where the data files live
+};
+
+// The shared input state of the field editor family.
+struct InputState {
+  platform::Key LastKey;
+  std::string FieldText;
+  int FieldPos = 0;
+  // 1 = row, 2 = column, 3 = length of the current field; 4 = the listings' skip flag.
+  std::array<std::int16_t, 5> InputSpec{};
+  int MenuChoice = 0;
+  std::string DateResult;
+  int DateRowBase = 0;
+};
+
+// Run-wide variables of the application shell.
+struct ShellState {
+  bool FirstMenu = true;
+  bool AdultFilter = false;
+  bool KeyStripShown = false;
+  int TitleNumber = 0;
+  std::string HitAnyKey = "Hit any key ";
+  std::mt19937 random;
+};
+
+struct Program {
+  explicit Program(Machine machine)
+      : screen(machine.screen),
+        keyboard(machine.keyboard),
+        speaker(machine.speaker),
+        printer(machine.printer),
+        store(machine.files, machine.directory),
+        TitleKeyTable(1002) {}
+
+  platform::TextScreen& screen;
+  platform::Keyboard& keyboard;
+  platform::Speaker& speaker;
+  platform::LinePrinter& printer;
+
+  store::Store store;
+  InputState input;
+  ShellState shell;
+  std::array<platform::Cell, 2001> SaveBuffer{};
+  std::vector<std::string> TitleKeyTable;
+};
