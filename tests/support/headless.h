@@ -1,0 +1,67 @@
+#pragma once
+// A whole program run headless for tests: keys from a replay script, files in a temporary
+// directory, the printer writing to a file there.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/replay.h"
+#include "program.h"
+
+namespace testing_support {
+
+// A fresh directory, removed with everything in it at the end of the test.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "reel-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+inline std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+struct Headless {
+  explicit Headless(const std::string& script, const std::string& directory,
+                    platform::FileSystem& files = platform::system_files())
+      : input(platform::parse_key_script(script), dumps),
+        keyboard(input, screen),
+        speaker([this] { input.bell(); }, false),
+        sink(directory + "/LPT1.TXT"),
+        printer(sink),
+        program(Machine{screen, keyboard, speaker, printer, files, directory}) {}
+
+  // The text of a row (code page 437 bytes), columns from..to inclusive.
+  std::string row_text(int row, int from = 1, int to = 80) const {
+    std::string text;
+    for (int col = from; col <= to; ++col) text += static_cast<char>(screen.cell(row, col).ch);
+    return text;
+  }
+
+  std::ostringstream dumps;
+  platform::TextScreen screen;
+  platform::ReplayInput input;
+  platform::Keyboard keyboard;
+  platform::Speaker speaker;
+  platform::FilePrinterSink sink;
+  platform::LinePrinter printer;
+  Program program;
+};
+
+}  // namespace testing_support
