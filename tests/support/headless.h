@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/replay.h"
 #include "program.h"
@@ -37,6 +38,24 @@ inline std::string read_bytes(const std::string& path) {
   return out.str();
 }
 
+// The replay input that can also keep every distinct screen the program showed.
+struct RecordingInput : platform::ReplayInput {
+  using platform::ReplayInput::ReplayInput;
+  bool recording = false;
+  std::vector<std::string> shown;
+  void present(const platform::TextScreen& screen) override {
+    platform::ReplayInput::present(screen);
+    if (!recording) return;
+    std::string dump = platform::text_dump(screen);
+    if (shown.empty() || shown.back() != dump) shown.push_back(dump);
+  }
+  bool showed(const std::string& utf8_text) const {
+    for (const auto& dump : shown)
+      if (dump.find(utf8_text) != std::string::npos) return true;
+    return false;
+  }
+};
+
 struct Headless {
   explicit Headless(const std::string& script, const std::string& directory,
                     platform::FileSystem& files = platform::system_files())
@@ -56,7 +75,7 @@ struct Headless {
 
   std::ostringstream dumps;
   platform::TextScreen screen;
-  platform::ReplayInput input;
+  RecordingInput input;
   platform::Keyboard keyboard;
   platform::Speaker speaker;
   platform::FilePrinterSink sink;

@@ -1,0 +1,36 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(Cp437, LowCodesAndDeleteAreGlyphs) {
+  struct Case {
+    std::uint8_t code;
+    char32_t glyph;
+  } cases[] = {{0x00, U' '},      {0x01, U'\u263A'}, {0x0F, U'\u263C'}, {0x12, U'\u2195'},
+               {0x1D, U'\u2194'}, {0x1F, U'\u25BC'}, {0x7F, U'\u2302'}};
+  for (const auto& c : cases) EXPECT_EQ(cp437_to_unicode(c.code), c.glyph) << int(c.code);
+}
+
+TEST(Cp437, BoxShadeAndHighCodes) {
+  struct Case {
+    std::uint8_t code;
+    char32_t glyph;
+  } cases[] = {{0xB0, U'\u2591'}, {0xB1, U'\u2592'}, {0xB2, U'\u2593'}, {0xC9, U'\u2554'},
+               {0xCD, U'\u2550'}, {0xCE, U'\u256C'}, {0xDB, U'\u2588'}, {0xF9, U'\u2219'},
+               {0xFA, U'\u00B7'}, {0xFF, U'\u00A0'}, {0x80, U'\u00C7'}, {'A', U'A'}};
+  for (const auto& c : cases) EXPECT_EQ(cp437_to_unicode(c.code), c.glyph) << int(c.code);
+}
+
+TEST(Cp437, TypedCharactersMapBackAndUtf8IsEncoded) {
+  EXPECT_EQ(unicode_to_cp437(U'\u00E9'), 0x82);
+  EXPECT_EQ(unicode_to_cp437(U'z'), 'z');
+  EXPECT_FALSE(unicode_to_cp437(U'\u20AC'));  // no euro sign on the PC
+  EXPECT_EQ(cp437_to_utf8("\xC9\xCD A"), "\u2554\u2550 A");
+  EXPECT_EQ(utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
+}
+
+}  // namespace
+}  // namespace platform

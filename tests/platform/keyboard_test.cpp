@@ -1,0 +1,116 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+
+namespace platform {
+namespace {
+
+// Keys typed at check points and waits alike, in order; a wait with none left ends the run.
+struct FakeInput : KeyInput {
+  std::deque<KeyPress> pending;
+  int presents = 0;
+  void present(const TextScreen&) override { ++presents; }
+  std::optional<KeyPress> read(bool waiting) override {
+    if (pending.empty() && !waiting) return std::nullopt;
+    if (pending.empty()) throw EndProgram{};
+    KeyPress press = pending.front();
+    pending.pop_front();
+    return press;
+  }
+  void sleep(std::chrono::milliseconds) override {}
+  void bell() override {}
+};
+
+struct KeyboardTest : ::testing::Test {
+  TextScreen screen;
+  FakeInput input;
+  Keyboard keyboard{input, screen};
+  int f2_runs = 0;
+  void type(std::initializer_list<Key> keys) {
+    for (const auto& key : keys) input.pending.push_back({key});
+  }
+};
+
+TEST_F(KeyboardTest, EnabledTrapRunsAndIsSwallowedDisabledArrivesAsKey) {
+  keyboard.bind(2, [&] { ++f2_runs; });
+  keyboard.enable(2);
+  type({function_key(2), "x"});
+  EXPECT_EQ(keyboard.wait_key(), "x");
+  EXPECT_EQ(f2_runs, 1);
+
+  keyboard.disable(2);
+  type({function_key(2)});
+  EXPECT_EQ(keyboard.wait_key(), function_key(2));
+  EXPECT_EQ(f2_runs, 1);
+}
+
+TEST_F(KeyboardTest, AnUnboundEnabledKeyArrivesAsKey) {
+  keyboard.enable(3);
+  type({function_key(3)});
+  EXPECT_EQ(keyboard.wait_key(), function_key(3));
+}
+
+TEST_F(KeyboardTest, HandlerIsNotStartedAgainByItsOwnKeyButOthersInterruptIt) {
+  int f6_runs = 0;
+  keyboard.bind(6, [&] {
+    ++f6_runs;
+    keyboard.check_point();  // F6 pressed again during its own pause
+    keyboard.check_point();  // F2 interrupts it
+  });
+  keyboard.bind(2, [&] { ++f2_runs; });
+  keyboard.enable(6);
+  keyboard.enable(2);
+  type({function_key(6), function_key(6), function_key(2), "y"});
+  EXPECT_EQ(keyboard.wait_key(), "y");
+  EXPECT_EQ(f6_runs, 1);
+  EXPECT_EQ(f2_runs, 1);
+}
+
+TEST_F(KeyboardTest, KeysAtCheckPointsQueueInOrder) {
+  type({"a", "b"});
+  keyboard.check_point();
+  keyboard.check_point();
+  EXPECT_EQ(keyboard.wait_key(), "a");
+  EXPECT_EQ(keyboard.wait_key(), "b");
+}
+
+TEST_F(KeyboardTest, HeldTrapsReadNothingUntilReleased) {
+  keyboard.bind(1, [] { throw EndProgram{}; });
+  keyboard.enable(1);
+  type({function_key(1)});
+  keyboard.hold_traps(true);
+  keyboard.pause(std::chrono::milliseconds(100));
+  EXPECT_EQ(input.pending.size(), 1u);
+  EXPECT_GT(input.presents, 0);  // the screen is still shown
+  keyboard.hold_traps(false);
+  EXPECT_THROW(keyboard.wait_key(), EndProgram);
+}
+
+TEST_F(KeyboardTest, PageKeysTrapOnlyWithoutShift) {
+  int pages = 0;
+  keyboard.bind(trap::PageDown, [&] { ++pages; });
+  keyboard.enable(trap::PageDown);
+  input.pending.push_back({extended_key(scan::PageDown), true});
+  input.pending.push_back({extended_key(scan::PageDown), false});
+  input.pending.push_back({"z"});
+  EXPECT_EQ(keyboard.wait_key(), extended_key(scan::PageDown));
+  EXPECT_EQ(keyboard.wait_key(), "z");
+  EXPECT_EQ(pages, 1);
+}
+
+TEST_F(KeyboardTest, AHandlerThatThrowsCanRunAgainLater) {
+  keyboard.bind(5, [&] {
+    ++f2_runs;
+    throw DeviceError{25};
+  });
+  keyboard.enable(5);
+  type({function_key(5), function_key(5)});
+  EXPECT_THROW(keyboard.wait_key(), DeviceError);
+  EXPECT_THROW(keyboard.wait_key(), DeviceError);
+  EXPECT_EQ(f2_runs, 2);
+}
+
+}  // namespace
+}  // namespace platform

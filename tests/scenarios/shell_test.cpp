@@ -1,0 +1,148 @@
+// The application shell driven headless through whole runs of the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "platform/errors.h"
+#include "support/headless.h"
+
+namespace {
+
+using testing_support::Headless;
+using testing_support::TempDir;
+
+struct ShellTest : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<Headless> run;
+
+  Headless& start(const std::string& script, bool record = false) {
+    run = std::make_unique<Headless>(script, dir.path.string());
+    run->input.recording = record;
+    app::run(run->program);
+    return *run;
+  }
+  // The text dumps the script asked for, in order (the last is the final dump).
+  std::vector<std::string> dumps() const {
+    std::vector<std::string> out;
+    std::string all = run->dumps.str();
+    for (std::size_t at = 0; at < all.size();) {
+      auto end = all.find("--\n", at);
+      out.push_back(all.substr(at, end - at));
+      at = end + 3;
+    }
+    return out;
+  }
+};
+
+TEST_F(ShellTest, FirstMenuShowsTheF1F10StripOnlyOnce) {
+  Headless& h = start("{dump}5");
+  auto shown = dumps();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find(" F1 - End"), std::string::npos);
+  EXPECT_NE(shown[0].find("F10 - Instructions"), std::string::npos);
+  EXPECT_EQ(shown[1].find("F10 - Instructions"), std::string::npos);
+  EXPECT_EQ(h.input.beeps(), 0);
+}
+
+TEST_F(ShellTest, StartUpCreatesTheThreeFilesEmptyAndEndsIn80Columns) {
+  Headless& h = start("");
+  for (const char* name : {"REELCHRN.DAT", "REELCHR2.Dat", "REELCHR3.DAT"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+  }
+  EXPECT_EQ(h.screen.columns(), 80);
+  EXPECT_TRUE(h.program.store.title_file.is_open());
+  EXPECT_TRUE(h.keyboard.is_enabled(1));
+  EXPECT_TRUE(h.keyboard.is_enabled(10));
+  EXPECT_FALSE(h.program.shell.FirstMenu);
+}
+
+TEST_F(ShellTest, F2TwiceLeavesTheScreenAsItWas) {
+  start("{dump}{F2}{dump}{F2}{dump}");
+  auto shown = dumps();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_EQ(shown[0], shown[2]);
+  EXPECT_FALSE(run->program.shell.KeyStripShown);
+}
+
+TEST_F(ShellTest, KeyStripComesBackAtTheNextMenu) {
+  start("{F2}5{dump}");
+  auto shown = dumps();
+  EXPECT_TRUE(run->program.shell.KeyStripShown);
+  EXPECT_NE(shown[0].find("F7 - Show Last Viewed"), std::string::npos);
+}
+
+TEST_F(ShellTest, F6WorksOncePerRunThenBeeps) {
+  Headless& h = start("{F6}{F6}5{F6}", true);
+  EXPECT_TRUE(h.program.shell.AdultFilter);
+  EXPECT_TRUE(h.input.showed("F6 OPTION ENTERED"));
+  EXPECT_EQ(h.input.beeps(), 2);  // the second F6 at the first menu and the one at the next
+}
+
+TEST_F(ShellTest, F10WorksOnlyAtTheFirstMenu) {
+  Headless& first = start("{F10}");
+  EXPECT_EQ(first.input.beeps(), 0);
+  Headless& later = start("5{F10}");
+  EXPECT_EQ(later.input.beeps(), 1);
+}
+
+TEST_F(ShellTest, NonDigitKeysAtTheMenuBeep) {
+  Headless& h = start("{Up}x{Enter}{F3}{F12}");
+  EXPECT_EQ(h.input.beeps(), 5);
+}
+
+TEST_F(ShellTest, ZeroAndF1EndTheProgramAndCloseTheFiles) {
+  for (const char* script : {"0", "{F1}"}) {
+    Headless& h = start(script);
+    EXPECT_TRUE(h.input.finished()) << script;
+    EXPECT_EQ(h.input.dumps(), 0) << script;  // ended by itself, not by running out of keys
+    EXPECT_FALSE(h.program.store.title_file.is_open()) << script;
+    EXPECT_EQ(h.row_text(5), std::string(80, ' ')) << script;
+  }
+}
+
+TEST_F(ShellTest, KeysAfterTheEndAreNotRead) {
+  Headless& h = start("0123");
+  EXPECT_FALSE(h.input.finished());
+}
+
+TEST_F(ShellTest, ADataFileThatCannotBeCreatedGivesTheWarningThenTheMenu) {
+  std::filesystem::create_directory(dir.file("REELCHR3.DAT"));
+  Headless& h = start("5{dump}", true);
+  EXPECT_TRUE(h.input.showed("WARNING !!!"));
+  EXPECT_FALSE(h.input.showed("The Printer is not responding"));
+  EXPECT_NE(dumps()[0].find("F10 - Instructions"), std::string::npos);
+  EXPECT_EQ(h.input.beeps(), 2);
+  EXPECT_TRUE(h.program.store.title_file.is_open());
+  EXPECT_FALSE(h.program.store.purchase_file.is_open());
+}
+
+struct ErrorTrapTest : ::testing::TestWithParam<std::pair<int, bool>> {};
+
+TEST_P(ErrorTrapTest, WarningScreenWithPrinterLinesOnlyWhenThePrinterDoesNotAnswer) {
+  auto [number, printer_lines] = GetParam();
+  TempDir dir;
+  Headless h("", dir.path.string());
+  h.screen.set_colour(15, 1);
+  app::error_trap(h.program, platform::DeviceError{number});
+  EXPECT_EQ(h.input.beeps(), 2);
+  EXPECT_EQ(platform::background_of(h.screen.cell(12, 40).attr), 4);  // cleared to red
+  if (printer_lines) {
+    EXPECT_EQ(h.row_text(13, 17, 67), "The Printer is not responding. Check that it is on.");
+    EXPECT_EQ(h.row_text(15, 15, 66), "If it is then there is a fault with the connections.");
+    EXPECT_EQ(h.row_text(17, 13, 69),
+              "      You are being returned to the program.             ");
+    EXPECT_EQ(h.screen.cell(13, 17).attr, platform::attribute(14, 4));
+  } else {
+    EXPECT_EQ(h.row_text(13, 17, 66), "A problem has occurred that may have violated the");
+  }
+  EXPECT_EQ(h.screen.foreground(), 15);
+  EXPECT_EQ(h.screen.background(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ErrorTrapTest,
+                         ::testing::Values(std::pair{24, true}, std::pair{25, true},
+                                           std::pair{27, false}, std::pair{61, false}));
+
+}  // namespace
