@@ -14,8 +14,12 @@
 namespace platform {
 namespace {
 
-int result(int value) { return value < 0 ? -errno : value; }
-ssize_t result(ssize_t value) { return value < 0 ? -errno : value; }
+int result(int value) {
+  return value < 0 ? -errno : value;
+}
+ssize_t result(ssize_t value) {
+  return value < 0 ? -errno : value;
+}
 
 [[noreturn]] void fail(int negative_errno) {
   throw DeviceError{file_error_number(-negative_errno)};
@@ -44,17 +48,29 @@ ssize_t FileSystem::pread(int fd, void* buffer, size_t count, off_t offset) {
 ssize_t FileSystem::pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   return result(::pwrite(fd, buffer, count, offset));
 }
-int FileSystem::fdatasync(int fd) { return result(::fdatasync(fd)); }
-int FileSystem::fsync(int fd) { return result(::fsync(fd)); }
-int FileSystem::ftruncate(int fd, off_t length) { return result(::ftruncate(fd, length)); }
+int FileSystem::fdatasync(int fd) {
+  return result(::fdatasync(fd));
+}
+int FileSystem::fsync(int fd) {
+  return result(::fsync(fd));
+}
+int FileSystem::ftruncate(int fd, off_t length) {
+  return result(::ftruncate(fd, length));
+}
 off_t FileSystem::size(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) < 0) return -errno;
   return st.st_size;
 }
-int FileSystem::flock(int fd, int operation) { return result(::flock(fd, operation)); }
-int FileSystem::close(int fd) { return result(::close(fd)); }
-int FileSystem::unlink(const std::string& path) { return result(::unlink(path.c_str())); }
+int FileSystem::flock(int fd, int operation) {
+  return result(::flock(fd, operation));
+}
+int FileSystem::close(int fd) {
+  return result(::close(fd));
+}
+int FileSystem::unlink(const std::string& path) {
+  return result(::unlink(path.c_str()));
+}
 std::vector<std::string> FileSystem::list(const std::string& directory) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
@@ -130,9 +146,19 @@ std::string RecordFile::resolve(FileSystem& files, const std::string& directory,
 void RecordFile::open() {
   if (is_open()) return;
   path_ = resolve(files_, directory_, name_);
+  bool existed = files_.is_regular_file(path_);
   int fd = files_.open(path_, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fail(fd);
   fd_ = fd;
+  // A new file's name is durable only once its directory is.
+  if (!existed) {
+    int dir =
+        files_.open(directory_.empty() ? "." : directory_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir >= 0) {
+      files_.fsync(dir);
+      files_.close(dir);
+    }
+  }
   end_of_file_ = false;
   written_ = grown_ = false;
 }
@@ -210,8 +236,7 @@ bool RecordFile::try_lock() {
   return files_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
 }
 
-void RecordFile::remove(FileSystem& files, const std::string& directory,
-                        const std::string& name) {
+void RecordFile::remove(FileSystem& files, const std::string& directory, const std::string& name) {
   std::string path = resolve(files, directory, name);
   int status = files.unlink(path);
   if (status < 0) fail(status);

@@ -127,6 +127,8 @@ TEST(RecordFile, SyncFlushesOnlyWhatWasWritten) {
   FillingDisk disk(1000);
   RecordFile file(disk, dir.path.string(), "DATA.DAT", 10);
   file.open();
+  EXPECT_EQ(disk.syncs, 1);  // the directory that gained the new file
+  disk.syncs = 0;
   file.read(1);
   file.sync();
   EXPECT_EQ(disk.syncs, 0);
