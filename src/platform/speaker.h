@@ -4,7 +4,11 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/music_macro.h"
+
 namespace platform {
+
+class AudioOutput;
 
 class Speaker {
  public:
@@ -16,13 +20,15 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
 
   void beep();
-  // Starts the tune and returns at once.
+  // Starts the tune, after any still playing, and returns at once. Octave, tempo, length and
+  // articulation carry over to the next tune, heard or not.
   void play(std::string_view tune);
 
  private:
-  struct Player;
   std::function<void()> bell_;
-  std::unique_ptr<Player> player_;
+  bool sound_on_;
+  MusicState music_;
+  std::unique_ptr<AudioOutput> output_;  // opened at the first tune
 };
 
 }  // namespace platform
