@@ -8,7 +8,9 @@ namespace app {
 namespace {
 
 // Until the instructions viewer is built in, F10 only shows the menu again.
-void show_instructions(Program& p) { redraw_menu(p); }
+void show_instructions(Program& p) {
+  redraw_menu(p);
+}
 
 void bind_handlers(Program& p) {
   auto& keyboard = p.keyboard;
@@ -23,8 +25,8 @@ void bind_handlers(Program& p) {
 void start_up(Program& p) {
   bind_handlers(p);
   p.shell.HitAnyKey = "Hit any key ";
-  p.shell.random.seed(static_cast<unsigned>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  p.shell.random.seed(
+      static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 
   p.screen.set_mode(40);
   p.shell.FirstMenu = true;

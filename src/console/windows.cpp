@@ -32,7 +32,7 @@ void draw_rectangle(platform::TextScreen& screen, const Rectangle& r) {
       bool top = row == r.row, low = row == bottom, left = col == r.col, end = col == right;
       std::uint8_t ch = ' ';
       if (top || low) {
-        ch = left ? (top ? b.top_left : b.bottom_left)
+        ch = left  ? (top ? b.top_left : b.bottom_left)
              : end ? (top ? b.top_right : b.bottom_right)
                    : b.horizontal;
       } else if (left || end) {
@@ -90,7 +90,9 @@ void draw_picture(platform::TextScreen& screen, const ScreenImage& image) {
       screen.put(run.row, run.col + static_cast<int>(i), run.cells[i]);
 }
 
-void show_screen(Program& p, ScreenId id) { draw_picture(p.screen, screen_image(id)); }
+void show_screen(Program& p, ScreenId id) {
+  draw_picture(p.screen, screen_image(id));
+}
 
 void open_window(Program& p, ScreenId id) {
   const ScreenImage& image = screen_image(id);

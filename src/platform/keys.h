@@ -25,7 +25,9 @@ inline constexpr int Insert = 82;
 inline constexpr int Delete = 83;
 }  // namespace scan
 
-inline Key extended_key(int scan_code) { return Key{'\0', static_cast<char>(scan_code)}; }
+inline Key extended_key(int scan_code) {
+  return Key{'\0', static_cast<char>(scan_code)};
+}
 // F1 to F12 by number.
 Key function_key(int n);
 
@@ -48,7 +50,7 @@ struct KeyPress {
 // brace; {dump} asks for a screen dump. Text is UTF-8; characters outside code page 437 and
 // unknown names are errors.
 struct ScriptItem {
-  Key key;            // empty for a dump
+  Key key;  // empty for a dump
   bool dump = false;
 };
 struct ScriptError {

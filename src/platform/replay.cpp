@@ -10,17 +10,20 @@ namespace platform {
 namespace {
 
 // The CGA text palette.
-constexpr const char* Palette[16] = {"#000000", "#0000AA", "#00AA00", "#00AAAA",
-                                     "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-                                     "#555555", "#5555FF", "#55FF55", "#55FFFF",
-                                     "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+constexpr const char* Palette[16] = {
+    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
 
 std::string xml_escaped(char32_t ch) {
   switch (ch) {
-    case U'&': return "&amp;";
-    case U'<': return "&lt;";
-    case U'>': return "&gt;";
-    default: return utf8(ch);
+    case U'&':
+      return "&amp;";
+    case U'<':
+      return "&lt;";
+    case U'>':
+      return "&gt;";
+    default:
+      return utf8(ch);
   }
 }
 
@@ -77,23 +80,23 @@ std::string svg_picture(const TextScreen& screen) {
   std::string svg;
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(80 * 9) +
          "\" height=\"" + std::to_string(25 * cell_height) + "\">\n";
-  svg += "<style>text{font-family:'DejaVu Sans Mono',monospace;font-size:14px;"
-         "white-space:pre}.blink{animation:b 1s steps(1) infinite}"
-         "@keyframes b{50%{opacity:0}}</style>\n";
+  svg +=
+      "<style>text{font-family:'DejaVu Sans Mono',monospace;font-size:14px;"
+      "white-space:pre}.blink{animation:b 1s steps(1) infinite}"
+      "@keyframes b{50%{opacity:0}}</style>\n";
   for (int row = 0; row < TextScreen::Rows; ++row) {
     int y = row * cell_height;
     for (int col = 0; col < columns; ++col) {
       const Cell& c = cells[row * TextScreen::MaxColumns + col];
       svg += "<rect x=\"" + std::to_string(col * cell_width) + "\" y=\"" + std::to_string(y) +
              "\" width=\"" + std::to_string(cell_width) + "\" height=\"" +
-             std::to_string(cell_height) + "\" fill=\"" + Palette[background_of(c.attr)] +
-             "\"/>";
+             std::to_string(cell_height) + "\" fill=\"" + Palette[background_of(c.attr)] + "\"/>";
       char32_t ch = cp437_to_unicode(c.ch);
       if (ch != U' ' && ch != 0xA0) {
         svg += "<text x=\"" + std::to_string(col * cell_width + cell_width / 2) + "\" y=\"" +
                std::to_string(y + 12) + "\" text-anchor=\"middle\" fill=\"" +
-               Palette[foreground_of(c.attr)] + "\"" +
-               (blinks(c.attr) ? " class=\"blink\"" : "") + ">" + xml_escaped(ch) + "</text>";
+               Palette[foreground_of(c.attr)] + "\"" + (blinks(c.attr) ? " class=\"blink\"" : "") +
+               ">" + xml_escaped(ch) + "</text>";
       }
     }
     svg += "\n";

@@ -29,8 +29,12 @@ void TextScreen::set_colour(int foreground, int background) {
   set_background(background);
 }
 
-void TextScreen::set_foreground(int foreground) { foreground_ = foreground & 31; }
-void TextScreen::set_background(int background) { background_ = background & 7; }
+void TextScreen::set_foreground(int foreground) {
+  foreground_ = foreground & 31;
+}
+void TextScreen::set_background(int background) {
+  background_ = background & 7;
+}
 
 void TextScreen::print(std::string_view text) {
   for (char ch : text) {

@@ -13,9 +13,15 @@ inline constexpr std::uint8_t attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(((foreground & 16) << 3) | ((background & 7) << 4) |
                                    (foreground & 15));
 }
-inline constexpr int foreground_of(std::uint8_t attr) { return attr & 15; }
-inline constexpr int background_of(std::uint8_t attr) { return (attr >> 4) & 7; }
-inline constexpr bool blinks(std::uint8_t attr) { return (attr & 128) != 0; }
+inline constexpr int foreground_of(std::uint8_t attr) {
+  return attr & 15;
+}
+inline constexpr int background_of(std::uint8_t attr) {
+  return (attr >> 4) & 7;
+}
+inline constexpr bool blinks(std::uint8_t attr) {
+  return (attr & 128) != 0;
+}
 
 struct Cell {
   std::uint8_t ch = ' ';

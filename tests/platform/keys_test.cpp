@@ -13,9 +13,8 @@ std::vector<Key> keys_of(std::string_view script) {
 
 TEST(KeyScript, NamedKeysCharactersAndBraces) {
   EXPECT_EQ(keys_of("a{Enter}{{{F1}{F10}{F12}{PgDn}{Del}é\n{dump}"),
-            (std::vector<Key>{"a", "\r", "{", extended_key(59), extended_key(68),
-                              extended_key(134), extended_key(81), extended_key(83), "\x82",
-                              "<dump>"}));
+            (std::vector<Key>{"a", "\r", "{", extended_key(59), extended_key(68), extended_key(134),
+                              extended_key(81), extended_key(83), "\x82", "<dump>"}));
   EXPECT_EQ(keys_of("{Esc}{BS}{Tab}{Up}{Left}"),
             (std::vector<Key>{"\x1b", "\b", "\t", extended_key(72), extended_key(75)}));
 }

@@ -27,8 +27,8 @@ TEST(LinePrinter, ZonesTabsAndLineEnds) {
   printer.next_zone();  // past the last zone that fits: a new line
   printer.print("E");
   printer.end_line();
-  EXPECT_EQ(sink.bytes, "A             B                        C  D" + std::string(16, ' ') +
-                            "\r\nE\r\n");
+  EXPECT_EQ(sink.bytes,
+            "A             B                        C  D" + std::string(16, ' ') + "\r\nE\r\n");
 }
 
 TEST(LinePrinter, TabBehindThePositionGoesToTheNextLine) {

@@ -49,8 +49,8 @@ TEST(RecordFile, NamesMatchWithoutRegardToCase) {
     std::vector<std::string> existing;
     std::string opened;  // the file that must be used
   } cases[] = {
-      {{}, "REELCHR2.Dat"},                               // created as written
-      {{"reelchr2.dat"}, "reelchr2.dat"},                 // lower case found
+      {{}, "REELCHR2.Dat"},                                // created as written
+      {{"reelchr2.dat"}, "reelchr2.dat"},                  // lower case found
       {{"REELCHR2.DAT", "reelchr2.dat"}, "REELCHR2.DAT"},  // several: byte order decides
       {{"REELCHR2.Dat", "reelchr2.dat"}, "REELCHR2.Dat"},  // the exact name first
   };
@@ -82,8 +82,7 @@ TEST(RecordFile, FailuresBecomeDeviceErrorsWithTheirNumbers) {
   RecordFile file(system_files(), dir.path.string(), "OTHER.DAT", 10);
   file.open();
   for (int bad : {0, -1, 32768}) EXPECT_THROW(file.write(bad, "x"), DeviceError) << bad;
-  EXPECT_THROW(RecordFile::remove(system_files(), dir.path.string(), "MISSING.DAT"),
-               DeviceError);
+  EXPECT_THROW(RecordFile::remove(system_files(), dir.path.string(), "MISSING.DAT"), DeviceError);
 }
 
 // A disk that fills up after a budget of bytes, writing short first as tmpfs does.

@@ -7,8 +7,8 @@ namespace {
 
 TEST(Attribute, PacksForegroundBackgroundAndBlink) {
   EXPECT_EQ(attribute(15, 1), 0x1F);
-  EXPECT_EQ(attribute(31, 1), 159);  // blinking white on blue
-  EXPECT_EQ(attribute(30, 4), 206);  // blinking yellow on red
+  EXPECT_EQ(attribute(31, 1), 159);   // blinking white on blue
+  EXPECT_EQ(attribute(30, 4), 206);   // blinking yellow on red
   EXPECT_EQ(attribute(12, 8), 0x0C);  // backgrounds have three bits
   EXPECT_TRUE(blinks(attribute(16, 1)));
   EXPECT_EQ(foreground_of(attribute(16, 1)), 0);

@@ -109,7 +109,7 @@ TEST_F(ShellTest, KeysAfterTheEndAreNotRead) {
 
 TEST_F(ShellTest, ADataFileThatCannotBeCreatedGivesTheWarningThenTheMenu) {
   std::filesystem::create_directory(dir.file("REELCHR3.DAT"));
-  Headless& h = start("5{dump}", true);
+  Headless& h = start("{dump}", true);
   EXPECT_TRUE(h.input.showed("WARNING !!!"));
   EXPECT_FALSE(h.input.showed("The Printer is not responding"));
   EXPECT_NE(dumps()[0].find("F10 - Instructions"), std::string::npos);
@@ -131,11 +131,10 @@ TEST_P(ErrorTrapTest, WarningScreenWithPrinterLinesOnlyWhenThePrinterDoesNotAnsw
   if (printer_lines) {
     EXPECT_EQ(h.row_text(13, 17, 67), "The Printer is not responding. Check that it is on.");
     EXPECT_EQ(h.row_text(15, 15, 66), "If it is then there is a fault with the connections.");
-    EXPECT_EQ(h.row_text(17, 13, 69),
-              "      You are being returned to the program.             ");
+    EXPECT_EQ(h.row_text(17, 13, 69), "      You are being returned to the program.             ");
     EXPECT_EQ(h.screen.cell(13, 17).attr, platform::attribute(14, 4));
   } else {
-    EXPECT_EQ(h.row_text(13, 17, 66), "A problem has occurred that may have violated the");
+    EXPECT_EQ(h.row_text(13, 17, 65), "A problem has occurred that may have violated the");
   }
   EXPECT_EQ(h.screen.foreground(), 15);
   EXPECT_EQ(h.screen.background(), 1);
@@ -146,3 +145,41 @@ INSTANTIATE_TEST_SUITE_P(Failures, ErrorTrapTest,
                                            std::pair{27, false}, std::pair{61, false}));
 
 }  // namespace
+
+// Keys typed while the title runs: at its check points, before any wait.
+struct TypingDuringTitle : platform::KeyInput {
+  const platform::TextScreen* screen = nullptr;
+  std::deque<platform::KeyPress> during_title{{platform::function_key(1)}, {"2"}};
+  std::deque<platform::KeyPress> later{{"0"}};
+  int beeps = 0;
+  void present(const platform::TextScreen& s) override { screen = &s; }
+  std::optional<platform::KeyPress> read(bool waiting) override {
+    auto& keys = screen && screen->columns() == 40 ? during_title : later;
+    if (keys.empty()) {
+      if (waiting) throw platform::EndProgram{};
+      return std::nullopt;
+    }
+    if (!waiting && &keys == &later) return std::nullopt;
+    auto press = keys.front();
+    keys.pop_front();
+    return press;
+  }
+  void sleep(std::chrono::milliseconds) override {}
+  void bell() override { ++beeps; }
+};
+
+TEST(TitleSequence, KeysTypedMeanwhileWaitForTheMenuAndF1DoesNotEndIt) {
+  TempDir dir;
+  TypingDuringTitle input;
+  platform::TextScreen screen;
+  platform::Keyboard keyboard(input, screen);
+  platform::Speaker speaker([&] { input.bell(); }, false);
+  platform::FilePrinterSink sink(dir.file("LPT1.TXT"));
+  platform::LinePrinter printer(sink);
+  Program program(
+      Machine{screen, keyboard, speaker, printer, platform::system_files(), dir.path.string()});
+  app::run(program);
+  EXPECT_TRUE(input.during_title.empty());
+  EXPECT_TRUE(input.later.empty()) << "the menu ended on 0 after taking the queued keys";
+  EXPECT_EQ(input.beeps, 1);  // F1, disabled during the title, is an ordinary key at the menu
+}

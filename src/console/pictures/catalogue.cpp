@@ -9,9 +9,11 @@ const ScreenImage& screen_image(ScreenId id) {
     std::array<ScreenImage, 26> images{};
     images[0] = pictures::main_menu();
     images[10] = pictures::reel_frame();
+    images[13] = pictures::title_list_frame();
     images[14] = pictures::error_warning();
     images[18] = pictures::adult_filter();
     images[20] = pictures::key_strip();
+    images[21] = pictures::classification_list();
     return images;
   }();
   static const ScreenImage none{};

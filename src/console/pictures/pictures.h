@@ -4,10 +4,12 @@
 
 namespace console::pictures {
 
-ScreenImage main_menu();          // 0
-ScreenImage reel_frame();         // 10
-ScreenImage error_warning();      // 14
-ScreenImage adult_filter();       // 18
-ScreenImage key_strip();          // 20
+ScreenImage main_menu();            // 0
+ScreenImage reel_frame();           // 10
+ScreenImage title_list_frame();     // 13
+ScreenImage error_warning();        // 14
+ScreenImage adult_filter();         // 18
+ScreenImage key_strip();            // 20
+ScreenImage classification_list();  // 21
 
 }  // namespace console::pictures

@@ -1,0 +1,170 @@
+// The field editor family: the template, its echo and erase, the field loop and its readers.
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+
+using platform::Key;
+namespace keys = platform::keys;
+
+// Prints text that starts `offset` cells into the field, only the part inside the field: a
+// two-character key at the last position must not spill over the form's frame.
+void print_in_field(Program& p, int offset, std::string_view text) {
+  const auto& spec = p.input.InputSpec;
+  const long first = std::max(0, -offset);
+  const long last = std::min(static_cast<long>(text.size()), static_cast<long>(spec[3]) - offset);
+  if (first >= last) return;
+  p.screen.locate(spec[1], spec[2] + offset + static_cast<int>(first));
+  p.screen.print(text.substr(first, last - first));
+}
+
+// Only a typed letter changes: the scan code of a two-character key may look like one.
+Key upper_cased(Key key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+bool takes(const FieldRules& rules, const Key& key) {
+  if (rules.taken.empty()) return true;
+  return key.size() == 1 && rules.taken.find(key[0]) != std::string_view::npos;
+}
+
+bool ends_at_last_character(FieldEnd end) {
+  return end == FieldEnd::AtLastCharacter || end == FieldEnd::AtLastThenWaitForEnter;
+}
+
+enum class Cycle { Next, Ended };
+
+// Reads keys until one is used: a character is taken, the field ends, or (form B) a Backspace.
+Cycle take_one_key(Program& p, const FieldRules& rules) {
+  auto& in = p.input;
+  const int length = in.InputSpec[3];
+  for (;;) {
+    wait_key(p);
+    if (rules.beep_every_key_above > 0 && in.FieldPos > rules.beep_every_key_above) beep(p);
+    if (in.LastKey == keys::Enter) return Cycle::Ended;
+    if (in.LastKey == keys::Backspace) {
+      if (in.FieldPos < 2 && rules.beep_on_empty_backspace) beep(p);
+      erase_last_char(p, rules.erase);
+      if (rules.erase == EraseForm::A) continue;
+      return Cycle::Next;
+    }
+    const bool taken = takes(rules, in.LastKey);
+    if (in.FieldPos > length && (taken || rules.end != FieldEnd::OnTakenKeyAfterLast)) {
+      if (rules.end == FieldEnd::FullFieldWait) full_field_wait(p);
+      return Cycle::Ended;
+    }
+    if (!taken) {
+      if (rules.refused == RefusedKey::Beep) beep(p);
+      continue;
+    }
+    if (rules.letter_case == FieldCase::Upper) in.LastKey = upper_cased(in.LastKey);
+    if (rules.echo == FieldEcho::Key) {
+      append_key(p);
+    } else {
+      in.FieldText += in.LastKey;
+      print_in_field(p, 0, in.FieldText);
+    }
+    for (const auto& warning : rules.warnings)
+      if (warning.position == in.FieldPos)
+        for (int n = 0; n < warning.beeps; ++n) beep(p);
+    if (in.FieldPos >= length && ends_at_last_character(rules.end)) {
+      if (rules.end == FieldEnd::AtLastThenWaitForEnter) wait_for_enter(p);
+      return Cycle::Ended;
+    }
+    return Cycle::Next;
+  }
+}
+
+}  // namespace
+
+void draw_field_template(Program& p) {
+  const auto& spec = p.input.InputSpec;
+  p.screen.locate(spec[1], spec[2]);
+  p.screen.print(std::string(std::max<int>(spec[3], 0), '_'));
+  // No scrolling on the last row: that would move the whole form.
+  p.screen.locate(std::min(p.screen.cursor_row() + 1, platform::TextScreen::Rows), 1);
+}
+
+void erase_last_char(Program& p, EraseForm form) {
+  auto& in = p.input;
+  if (form == EraseForm::A) {
+    in.FieldPos = std::max(in.FieldPos - 1, 1);
+    in.FieldText.resize(std::min<std::size_t>(in.FieldText.size(), in.FieldPos - 1));
+  } else {
+    in.FieldPos = std::max(in.FieldPos - 2, 0);
+    in.FieldText.resize(std::min<std::size_t>(in.FieldText.size(), in.FieldPos));
+  }
+  draw_field_template(p);
+  p.screen.locate(in.InputSpec[1], in.InputSpec[2]);
+  print_in_field(p, 0, in.FieldText);
+}
+
+void append_key(Program& p) {
+  auto& in = p.input;
+  in.FieldText += in.LastKey;
+  print_in_field(p, in.FieldPos - 1, in.LastKey);
+}
+
+void full_field_wait(Program& p) {
+  beep(p);
+  wait_for_enter(p);
+}
+
+void wait_for_enter(Program& p) {
+  for (;;) {
+    wait_key(p);
+    if (p.input.LastKey == keys::Enter) return;
+    beep(p);
+  }
+}
+
+void read_digit_or_enter(Program& p) {
+  for (;;) {
+    wait_key(p);
+    const Key& key = p.input.LastKey;
+    if (key == keys::Enter) {
+      p.input.MenuChoice = 0;
+      return;
+    }
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+      p.input.MenuChoice = key[0] - '0';
+      return;
+    }
+    beep(p);
+  }
+}
+
+void field_editor(Program& p, const FieldRules& rules) {
+  p.input.FieldText.clear();
+  p.input.FieldPos = 0;
+  draw_field_template(p);
+  do {
+    ++p.input.FieldPos;
+  } while (take_one_key(p, rules) == Cycle::Next);
+}
+
+platform::Key code_key_field(Program& p, int row, int col, const CodeKeyOptions& options) {
+  for (;;) {
+    if (options.ask) options.ask();
+    p.screen.locate(row, col);
+    p.screen.print("_");
+    wait_key(p);
+    Key key = upper_cased(p.input.LastKey);
+    if (options.shown_as) key = options.shown_as(key);
+    // One cell: what is stored of a two-character key is its first character.
+    p.screen.locate(row, col);
+    p.screen.print(std::string_view(key).substr(0, 1));
+    if (!options.confirm) return key;
+    wait_key(p);
+    if (p.input.LastKey != keys::Enter) beep(p);
+    if (p.input.LastKey != keys::Backspace) return key;
+    p.screen.locate(row, col);
+    p.screen.print(std::string(1, options.erased));
+  }
+}
+
+}  // namespace console
