@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "platform/replay.h"
 #include "platform/terminal.h"
+#include "store/store.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ int main(int argc, char** argv) {
   if (!sink) {
     std::cerr << "reelchronicle: unknown printer " << options.printer << " (use file:PATH)\n";
     return 2;
+  }
+  // One program per catalogue: a second one would write over the first one's records.
+  store::InstanceLock lock(platform::system_files(), ".");
+  if (lock.held_by_another()) {
+    std::cerr << "reelchronicle: another REELCHRONICLE is already using the catalogue in this "
+                 "directory\n";
+    return 1;
   }
   if (!options.replay.empty()) {
     auto text = read_script(options.replay);

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "store/store.h"
 
 namespace app {
 namespace {
@@ -9,6 +10,9 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 9:
+      store::reset_all_files(p);
+      break;
     case 10:
       end_program(p);
     default:

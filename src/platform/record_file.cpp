@@ -231,11 +231,6 @@ void RecordFile::sync() {
   if (status < 0) fail(status);
 }
 
-bool RecordFile::try_lock() {
-  if (!is_open()) return false;
-  return files_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
-}
-
 void RecordFile::remove(FileSystem& files, const std::string& directory, const std::string& name) {
   std::string path = resolve(files, directory, name);
   int status = files.unlink(path);

@@ -57,8 +57,6 @@ class RecordFile {
   void write(int n, std::string_view record);
   // Makes what was written durable (fdatasync, or fsync when the size changed).
   void sync();
-  // Takes an advisory lock for the whole run; false when another process holds it.
-  bool try_lock();
 
   int record_length() const { return length_; }
   const std::string& path() const { return path_; }

@@ -1,8 +1,13 @@
 #pragma once
-// The three data files of the catalogue and their record buffers.
+// The three data files of the catalogue, their record layouts and record buffers, the two
+// record allocations and the reset of all files.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/record_file.h"
+
+struct Program;
 
 namespace store {
 
@@ -13,11 +18,121 @@ inline constexpr int TitleLength = 167;
 inline constexpr int ExtendedLength = 201;
 inline constexpr int PurchaseLength = 20;
 
+// The highest record number each file is read or written at. Title record 1001 is the
+// sentinel that is always free; the extended allocation never goes beyond 1001.
+inline constexpr int LastTitleRecord = 1001;
+inline constexpr int LastExtendedRecord = 1001;
+inline constexpr int LastPurchaseRecord = 1000;
+
+inline constexpr std::uint8_t FreeMarker = 7;
+inline constexpr std::uint8_t InUseMarker = 0;
+inline constexpr std::uint8_t ErasedKind = 101;       // "e": free for reuse
+inline constexpr std::uint8_t PlaceholderKind = 255;  // record 1 after a reset
+inline constexpr std::string_view NoPurchaseDate = ".+    ";
+inline constexpr std::string_view NoPurchaseCost = "00000000";
+
+// One record as it lies in its file. Text fields are stored left-justified, padded with spaces
+// and cut at their width, and read back at full width; integers are 16-bit little-endian.
+template <int Length>
+class RecordBuffer {
+ public:
+  static constexpr int length = Length;
+
+  const std::string& bytes() const { return bytes_; }
+  // Takes a whole record as read from the file (shorter input is padded with spaces).
+  void assign(std::string_view record);
+
+ protected:
+  RecordBuffer() : bytes_(Length, ' ') {}
+  std::string text(int offset, int width) const { return bytes_.substr(offset, width); }
+  void set_text(int offset, int width, std::string_view value);
+  std::int16_t integer(int offset) const;
+  void set_integer(int offset, std::int16_t value);
+  std::uint8_t byte(int offset) const { return static_cast<std::uint8_t>(bytes_[offset]); }
+  void set_byte(int offset, std::uint8_t value) { bytes_[offset] = static_cast<char>(value); }
+
+ private:
+  std::string bytes_;
+};
+
+extern template class RecordBuffer<TitleLength>;
+extern template class RecordBuffer<ExtendedLength>;
+extern template class RecordBuffer<PurchaseLength>;
+
+// One catalogued title. A new buffer is a free record: status 7, text blank, links 0.
+class TitleRecord : public RecordBuffer<TitleLength> {
+ public:
+  TitleRecord();
+
+  std::uint8_t status() const { return byte(0); }
+  void set_status(std::uint8_t value) { set_byte(0, value); }
+  std::string title() const { return text(1, 40); }
+  void set_title(std::string_view value) { set_text(1, 40, value); }
+  std::string artist() const { return text(41, 28); }
+  void set_artist(std::string_view value) { set_text(41, 28, value); }
+  std::string running_time() const { return text(69, 3); }
+  void set_running_time(std::string_view value) { set_text(69, 3, value); }
+  std::string medium() const { return text(72, 1); }
+  void set_medium(std::string_view value) { set_text(72, 1, value); }
+  std::string classification() const { return text(73, 1); }
+  void set_classification(std::string_view value) { set_text(73, 1, value); }
+  std::string short_description() const { return text(74, 76); }
+  void set_short_description(std::string_view value) { set_text(74, 76, value); }
+  std::string chroma() const { return text(150, 1); }
+  void set_chroma(std::string_view value) { set_text(150, 1, value); }
+  std::string year() const { return text(151, 2); }
+  void set_year(std::string_view value) { set_text(151, 2, value); }
+  std::string counter_index() const { return text(153, 4); }
+  void set_counter_index(std::string_view value) { set_text(153, 4, value); }
+  std::string rating() const { return text(157, 2); }
+  void set_rating(std::string_view value) { set_text(157, 2, value); }
+  std::string sound() const { return text(159, 1); }
+  void set_sound(std::string_view value) { set_text(159, 1, value); }
+  std::string noise_reduction() const { return text(160, 1); }
+  void set_noise_reduction(std::string_view value) { set_text(160, 1, value); }
+  std::int16_t extended_form() const { return integer(161); }
+  void set_extended_form(std::int16_t value) { set_integer(161, value); }
+  std::int16_t extended_record() const { return integer(163); }
+  void set_extended_record(std::int16_t value) { set_integer(163, value); }
+
+  // `extended_record` when it can name an extended record (1 to 1001), else 0 (none): a
+  // damaged link must not send a reader or a writer outside the file's records.
+  int extended_record_number() const;
+};
+
+// The extended description of one title. A new buffer has kind 0 and 200 spaces, which is
+// also what a read past the end of the file gives.
+class ExtendedRecord : public RecordBuffer<ExtendedLength> {
+ public:
+  ExtendedRecord() { set_kind(0); }
+
+  std::uint8_t kind() const { return byte(0); }
+  void set_kind(std::uint8_t value) { set_byte(0, value); }
+  std::string text() const { return RecordBuffer::text(1, 200); }
+  void set_text(std::string_view value) { RecordBuffer::set_text(1, 200, value); }
+};
+
+// The purchase details of the title of the same number. A new buffer holds the no-purchase
+// marker.
+class PurchaseRecord : public RecordBuffer<PurchaseLength> {
+ public:
+  PurchaseRecord() { set_no_purchase(); }
+
+  std::string purchased() const { return text(0, 6); }
+  void set_purchased(std::string_view value) { set_text(0, 6, value); }
+  std::string last_viewed() const { return text(6, 6); }
+  void set_last_viewed(std::string_view value) { set_text(6, 6, value); }
+  std::string cost() const { return text(12, 8); }
+  void set_cost(std::string_view value) { set_text(12, 8, value); }
+
+  // The three values that always go together when a title has no purchase data.
+  void set_no_purchase();
+  // The decimal number at the start of `cost`, leading spaces skipped; 0 when there is none.
+  double cost_value() const;
+};
+
 struct Store {
-  Store(platform::FileSystem& files, const std::string& directory)
-      : title_file(files, directory, TitleFileName, TitleLength),
-        extended_file(files, directory, ExtendedFileName, ExtendedLength),
-        purchase_file(files, directory, PurchaseFileName, PurchaseLength) {}
+  Store(platform::FileSystem& files, const std::string& directory);
 
   // Opens (creating when missing) the title, extended-description and purchase files, in
   // that order.
@@ -26,9 +141,62 @@ struct Store {
   // Makes every record written so far durable.
   void sync_all();
 
+  // Each read loads the file's buffer. A record the file does not hold, or a number outside
+  // the file's records, reads as a free title, a blank extended record (with the end-of-file
+  // flag set) or the no-purchase marker. A write stores the whole buffer; a number outside the
+  // file's records fails with "Bad record number" and touches nothing.
+  void read_title(int n);
+  void write_title(int n);
+  void read_extended(int n);
+  void write_extended(int n);
+  // Whether the last extended read reached past the end of the file.
+  bool extended_end_of_file() const { return extended_end_of_file_; }
+  void read_purchase(int n);
+  void write_purchase(int n);
+
+  // Closes the extended-description file and deletes it under every spelling of its name.
+  void delete_extended_file();
+
+  TitleRecord title;
+  ExtendedRecord extended;
+  PurchaseRecord purchase;
+
   platform::RecordFile title_file;
   platform::RecordFile extended_file;
   platform::RecordFile purchase_file;
+
+ private:
+  platform::FileSystem& files_;
+  std::string directory_;
+  bool extended_end_of_file_ = false;
+};
+
+// The first free title slot, left in the title buffer; 1001 when the file is full.
+int find_free_title_slot(Store& store);
+// The first erased extended record or the first past the end of the file, at most 1001.
+int find_free_extended_record(Store& store);
+
+// Menu option 9: after a confirming Y, every title slot free, every purchase record empty and
+// an extended-description file holding only its placeholder record.
+void reset_all_files(Program& p);
+
+// Holds an advisory lock on the title file of a directory for as long as it lives, so that a
+// second program on the same catalogue can be refused before it starts.
+class InstanceLock {
+ public:
+  InstanceLock(platform::FileSystem& files, const std::string& directory);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // True only when another open of the file holds the lock. A title file that cannot be
+  // opened at all is no reason to refuse: start-up then reports the failure itself.
+  bool held_by_another() const { return held_by_another_; }
+
+ private:
+  platform::FileSystem& files_;
+  int fd_ = -1;
+  bool held_by_another_ = false;
 };
 
 }  // namespace store

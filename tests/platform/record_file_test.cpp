@@ -140,17 +140,5 @@ TEST(RecordFile, SyncFlushesOnlyWhatWasWritten) {
   EXPECT_EQ(disk.syncs, 2);
 }
 
-TEST(RecordFile, LockIsRefusedToASecondOpening) {
-  TempDir dir;
-  RecordFile first(system_files(), dir.path.string(), "REELCHRN.DAT", 167);
-  RecordFile second(system_files(), dir.path.string(), "reelchrn.dat", 167);
-  first.open();
-  second.open();
-  EXPECT_TRUE(first.try_lock());
-  EXPECT_FALSE(second.try_lock());
-  first.close();
-  EXPECT_TRUE(second.try_lock());
-}
-
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,65 @@
+// Random keys, weighted like a user's, through whole runs of the program: it must never crash
+// or hang, and the data files must always hold whole records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/app.h"
+#include "support/headless.h"
+
+namespace {
+
+using testing_support::Headless;
+using testing_support::TempDir;
+
+std::string random_script(unsigned seed, int keys) {
+  static const char* const Named[] = {"{Enter}", "{Esc}", "{BS}", "{Tab}", "{F2}", "{F3}",
+                                      "{F4}",    "{F5}",  "{F6}", "{F7}",  "{F8}", "{F9}",
+                                      "{F10}",   "{F11}", "{F12}", "{PgUp}", "{PgDn}", "{Up}",
+                                      "{Down}",  "{Left}", "{Right}", "{Home}", "{End}",
+                                      "{Ins}",   "{Del}"};
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> kind(0, 99), digit(1, 9), letter(0, 25), named(0, 24),
+      byte(32, 126);
+  std::string script;
+  for (int i = 0; i < keys; ++i) {
+    int k = kind(random);
+    // The ending keys (0 and F1) are left out, so each run goes the whole way.
+    if (k < 35) {
+      script += static_cast<char>('0' + digit(random));
+    } else if (k < 60) {
+      script += Named[named(random)];
+    } else if (k < 80) {
+      script += static_cast<char>('a' + letter(random));
+    } else {
+      char ch = static_cast<char>(byte(random));
+      script += ch == '{' ? "{{" : std::string(1, ch == '0' ? '1' : ch);
+    }
+  }
+  return script;
+}
+
+void expect_whole_records(const TempDir& dir) {
+  struct File {
+    const char* name;
+    std::uintmax_t length;
+  } files[] = {{"REELCHRN.DAT", 167}, {"REELCHR2.Dat", 201}, {"REELCHR3.DAT", 20}};
+  for (const auto& f : files) {
+    auto size = std::filesystem::file_size(dir.file(f.name));
+    EXPECT_EQ(size % f.length, 0u) << f.name << " has " << size << " bytes";
+  }
+}
+
+TEST(Monkey, RandomKeysNeverBreakTheProgramOrItsFiles) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TempDir dir;
+    Headless h(random_script(seed, 3000), dir.path.string());
+    app::run(h.program);
+    EXPECT_TRUE(h.input.finished());
+    expect_whole_records(dir);
+  }
+}
+
+}  // namespace
