@@ -13,11 +13,11 @@ namespace keys = platform::keys;
 // Prints text that starts `offset` cells into the field, only the part inside the field: a
 // two-character key at the last position must not spill over the form's frame.
 void print_in_field(Program& p, int offset, std::string_view text) {
-  const auto& spec = p.input.InputSpec;
+  const auto& field = p.input.InputSpec;
   const long first = std::max(0, -offset);
-  const long last = std::min(static_cast<long>(text.size()), static_cast<long>(spec[3]) - offset);
+  const long last = std::min(static_cast<long>(text.size()), static_cast<long>(field[3]) - offset);
   if (first >= last) return;
-  p.screen.locate(spec[1], spec[2] + offset + static_cast<int>(first));
+  p.screen.locate(field[1], field[2] + offset + static_cast<int>(first));
   p.screen.print(text.substr(first, last - first));
 }
 
@@ -82,9 +82,9 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
 }  // namespace
 
 void draw_field_template(Program& p) {
-  const auto& spec = p.input.InputSpec;
-  p.screen.locate(spec[1], spec[2]);
-  p.screen.print(std::string(std::max<int>(spec[3], 0), '_'));
+  const auto& field = p.input.InputSpec;
+  p.screen.locate(field[1], field[2]);
+  p.screen.print(std::string(std::max<int>(field[3], 0), '_'));
   // No scrolling on the last row: that would move the whole form.
   p.screen.locate(std::min(p.screen.cursor_row() + 1, platform::TextScreen::Rows), 1);
 }

@@ -26,9 +26,9 @@ void FilePrinterSink::send(std::string_view bytes) {
   }
 }
 
-std::unique_ptr<PrinterSink> make_printer_sink(const std::string& spec) {
-  if (spec.rfind("file:", 0) == 0 && spec.size() > 5)
-    return std::make_unique<FilePrinterSink>(spec.substr(5));
+std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option) {
+  if (option.rfind("file:", 0) == 0 && option.size() > 5)
+    return std::make_unique<FilePrinterSink>(option.substr(5));
   return nullptr;
 }
 

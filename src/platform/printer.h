@@ -29,7 +29,7 @@ class FilePrinterSink : public PrinterSink {
 };
 
 // A sink from the --printer option ("file:PATH"); nothing for an unknown kind.
-std::unique_ptr<PrinterSink> make_printer_sink(const std::string& spec);
+std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option);
 
 class LinePrinter {
  public:
