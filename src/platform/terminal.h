@@ -1,6 +1,7 @@
 #pragma once
 // The terminal front end on ncursesw: shows the text screen on a real terminal and turns the
 // terminal's keys into PC key strings. The terminal is given back on every way out.
+#include <memory>
 #include <stdexcept>
 
 #include "platform/keyboard.h"
@@ -19,6 +20,10 @@ class Terminal : public KeyInput {
   std::optional<KeyPress> read(bool waiting) override;
   void sleep(std::chrono::milliseconds duration) override;
   void bell() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/terminal_cells.h"
+
+#include <string_view>
+#include <utility>
+
+#include "platform/text_screen.h"
+
+namespace platform {
+namespace {
+
+// The PC counts its colour bits blue, green, red; curses counts red, green, blue.
+constexpr std::array<int, 8> CursesBase = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Box drawing 0xB3-0xDA as VT100 line-drawing letters by shape, double lines as single ones.
+constexpr std::string_view BoxShapes = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+// The line leaving each of 0xB3-0xDA to the right: single, double or none.
+constexpr std::string_view RightArms = ".............ssssssdsddddddddsdssddssd.s";
+
+constexpr std::string_view AsciiLow = " oo****o#o#\?\?\?\?*><|!\?\?-|^v><L-^v";
+constexpr std::string_view AsciiHigh =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao\?--\?\?!<>###|++++++|+++++++++-++++++++=++"
+    "+++++++++++#####aBGpSsutFOOd8fen=+><()/~o..vn2# ";
+
+constexpr std::array<std::pair<std::uint8_t, char>, 23> LineDrawingSymbols = {{
+    {0x04, '`'}, {0x07, '~'}, {0x10, '+'}, {0x11, ','}, {0x18, '-'}, {0x19, '.'},
+    {0x1A, '+'}, {0x1B, ','}, {0x1E, '-'}, {0x1F, '.'}, {0x9C, '}'}, {0xB0, 'a'},
+    {0xB1, 'a'}, {0xB2, 'a'}, {0xDB, '0'}, {0xE3, '{'}, {0xF1, 'g'}, {0xF2, 'z'},
+    {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'}, {0xFE, '0'},
+}};
+
+char ascii_of(std::uint8_t code) {
+  if (code < 32) return AsciiLow[code];
+  if (code == 127) return '^';
+  if (code < 127) return static_cast<char>(code);
+  return AsciiHigh[code - 128];
+}
+
+bool is_box(std::uint8_t code) {
+  return code >= 0xB3 && code <= 0xDA;
+}
+
+}  // namespace
+
+int curses_colour(int pc_colour) {
+  return CursesBase[pc_colour & 7] | (pc_colour & 8);
+}
+
+ColourPairs::ColourPairs(int colours, int pairs)
+    : depth_(colours >= 16 && pairs > 128 ? Depth::Sixteen
+             : colours >= 8 && pairs > 1  ? Depth::Eight
+                                          : Depth::None),
+      pairs_(pairs) {}
+
+ColourPairs::Choice ColourPairs::choose(std::uint8_t attr) {
+  const int foreground = foreground_of(attr), background = background_of(attr);
+  Choice choice;
+  choice.style.blink = blinks(attr);
+  if (depth_ == Depth::None) {
+    choice.style.bold = foreground >= 8;
+    // Light grey is the monochrome screen's reverse video.
+    choice.style.reverse = background == 7;
+    return choice;
+  }
+  const bool sixteen = depth_ == Depth::Sixteen;
+  const int shown = sixteen ? foreground : foreground & 7;
+  choice.style.bold = !sixteen && foreground >= 8;
+  short& pair = pair_of_[shown * 8 + background];
+  if (pair == 0) {
+    if (sixteen) {
+      pair = static_cast<short>(1 + shown * 8 + background);
+    } else if (next_pair_ < pairs_) {
+      pair = next_pair_++;
+    } else {
+      // Out of pairs: the terminal's own colours are the least wrong.
+      return choice;
+    }
+    choice.fresh = PairColours{pair, static_cast<short>(curses_colour(shown)),
+                               static_cast<short>(curses_colour(background))};
+  }
+  choice.style.pair = pair;
+  return choice;
+}
+
+NarrowGlyph narrow_glyph(std::uint8_t code) {
+  NarrowGlyph glyph{0, ascii_of(code)};
+  if (is_box(code)) {
+    glyph.line_drawing = BoxShapes[code - 0xB3];
+    return glyph;
+  }
+  for (const auto& [symbol, letter] : LineDrawingSymbols)
+    if (symbol == code) glyph.line_drawing = letter;
+  return glyph;
+}
+
+std::uint8_t second_column(std::uint8_t code) {
+  switch (code) {
+    case 0xB0:  // ░
+    case 0xB1:  // ▒
+    case 0xB2:  // ▓
+    case 0xDB:  // █
+    case 0xDC:  // ▄
+    case 0xDF:  // ▀
+      return code;
+    default:
+      break;
+  }
+  if (is_box(code)) {
+    char arm = RightArms[code - 0xB3];
+    if (arm == 's') return 0xC4;
+    if (arm == 'd') return 0xCD;
+  }
+  return ' ';
+}
+
+}  // namespace platform

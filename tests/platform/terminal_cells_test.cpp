@@ -1,0 +1,135 @@
+#include "platform/terminal_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/text_screen.h"
+
+// Last, and without its function-like macros, which would take over common names.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace platform {
+namespace {
+
+TEST(TerminalCells, PcColoursSwapRedAndBlueForCurses) {
+  const std::vector<int> expected = {
+      COLOR_BLACK,     COLOR_BLUE,        COLOR_GREEN,      COLOR_CYAN,
+      COLOR_RED,       COLOR_MAGENTA,     COLOR_YELLOW,     COLOR_WHITE,
+      COLOR_BLACK + 8, COLOR_BLUE + 8,    COLOR_GREEN + 8,  COLOR_CYAN + 8,
+      COLOR_RED + 8,   COLOR_MAGENTA + 8, COLOR_YELLOW + 8, COLOR_WHITE + 8,
+  };
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(curses_colour(pc), expected[pc]) << "PC colour " << pc;
+}
+
+TEST(TerminalCells, SixteenColoursGiveEachCombinationItsOwnPair) {
+  ColourPairs pairs(256, 65536);
+  std::set<short> seen;
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      auto first = pairs.choose(attribute(foreground, background));
+      ASSERT_TRUE(first.fresh);
+      EXPECT_EQ(*first.fresh, (PairColours{first.style.pair, short(curses_colour(foreground)),
+                                           short(curses_colour(background))}));
+      EXPECT_FALSE(first.style.bold);
+      EXPECT_GE(first.style.pair, 1);
+      EXPECT_LE(first.style.pair, 128);
+      seen.insert(first.style.pair);
+      auto again = pairs.choose(attribute(foreground, background));
+      EXPECT_FALSE(again.fresh);
+      EXPECT_EQ(again.style, first.style);
+    }
+  }
+  EXPECT_EQ(seen.size(), 128u);
+  // Blinking (foreground 16-31) is an attribute, not another colour.
+  auto blinking = pairs.choose(attribute(14 + 16, 1));
+  EXPECT_TRUE(blinking.style.blink);
+  EXPECT_EQ(blinking.style.pair, pairs.choose(attribute(14, 1)).style.pair);
+}
+
+TEST(TerminalCells, EightColoursUseBoldAndHandOutPairsOnFirstUse) {
+  ColourPairs pairs(8, 3);  // pairs 1 and 2 usable
+  auto bright = pairs.choose(attribute(15, 1));
+  EXPECT_EQ(bright.style, (CellStyle{1, true, false, false}));
+  EXPECT_EQ(bright.fresh, (PairColours{1, COLOR_WHITE, COLOR_BLUE}));
+  auto grey = pairs.choose(attribute(7, 1));
+  EXPECT_EQ(grey.style, (CellStyle{1, false, false, false}));
+  EXPECT_FALSE(grey.fresh);
+  auto yellow = pairs.choose(attribute(14, 6));
+  EXPECT_EQ(yellow.style, (CellStyle{2, true, false, false}));
+  EXPECT_EQ(yellow.fresh, (PairColours{2, COLOR_YELLOW, COLOR_YELLOW}));
+  // No pair left: the terminal's own colours, never a pair number beyond the limit.
+  auto spent = pairs.choose(attribute(0, 7));
+  EXPECT_EQ(spent.style.pair, 0);
+  EXPECT_FALSE(spent.fresh);
+  EXPECT_EQ(pairs.choose(attribute(15, 1)).style.pair, 1);
+}
+
+TEST(TerminalCells, WithoutColourOnlyBoldAndReverseAreLeft) {
+  ColourPairs pairs(0, 0);
+  EXPECT_EQ(pairs.choose(attribute(15, 1)).style, (CellStyle{0, true, false, false}));
+  EXPECT_EQ(pairs.choose(attribute(0, 7)).style, (CellStyle{0, false, false, true}));
+  EXPECT_EQ(pairs.choose(attribute(4 + 16, 0)).style, (CellStyle{0, false, true, false}));
+  EXPECT_FALSE(pairs.choose(attribute(15, 1)).fresh);
+}
+
+TEST(TerminalCells, SecondColumnCarriesOnLinesAndShades) {
+  struct Case {
+    std::uint8_t code;
+    std::uint8_t second;
+  };
+  const std::vector<Case> cases = {
+      {0xCD, 0xCD},  // ═
+      {0xC4, 0xC4},  // ─
+      {0xCB, 0xCD},  // ╦
+      {0xCA, 0xCD},  // ╩
+      {0xC9, 0xCD},  // ╔
+      {0xC8, 0xCD},  // ╚
+      {0xDA, 0xC4},  // ┌
+      {0xC7, 0xC4},  // ╟ has a single line to the right
+      {0xC6, 0xCD},  // ╞ has a double one
+      {0xD5, 0xCD},  // ╒
+      {0xD6, 0xC4},  // ╓
+      {0xBB, ' '},   // ╗
+      {0xBC, ' '},   // ╝
+      {0xBA, ' '},   // ║
+      {0xB3, ' '},   // │
+      {0xD9, ' '},   // ┘
+      {0xB0, 0xB0},  // ░
+      {0xB1, 0xB1},  // ▒
+      {0xB2, 0xB2},  // ▓
+      {0xDB, 0xDB},  // █
+      {0xDC, 0xDC},  // ▄
+      {'R', ' '},   {' ', ' '}, {0x00, ' '}, {0x01, ' '}, {0xDD, ' '}, {0xFF, ' '},
+  };
+  for (const auto& c : cases) EXPECT_EQ(second_column(c.code), c.second) << "code " << int(c.code);
+}
+
+TEST(TerminalCells, NarrowGlyphsUseLineDrawingOrAscii) {
+  struct Case {
+    std::uint8_t code;
+    char line_drawing;
+    char ascii;
+  };
+  const std::vector<Case> cases = {
+      {'A', 0, 'A'},    {'~', 0, '~'},    {0x00, 0, ' '},   {0xCD, 'q', '='}, {0xC4, 'q', '-'},
+      {0xBA, 'x', '|'}, {0xC9, 'l', '+'}, {0xBB, 'k', '+'}, {0xC8, 'm', '+'}, {0xBC, 'j', '+'},
+      {0xCE, 'n', '+'}, {0xCB, 'w', '+'}, {0xB0, 'a', '#'}, {0xDB, '0', '#'}, {0x82, 0, 'e'},
+      {0x9A, 0, 'U'},   {0x01, 0, 'o'},   {0x0D, 0, '?'},   {0x18, '-', '^'}, {0xF8, 'f', 'o'},
+      {0xF1, 'g', '+'}, {0x7F, 0, '^'},   {0xFF, 0, ' '},
+  };
+  for (const auto& c : cases) {
+    auto glyph = narrow_glyph(c.code);
+    EXPECT_EQ(glyph.line_drawing, c.line_drawing) << "code " << int(c.code);
+    EXPECT_EQ(glyph.ascii, c.ascii) << "code " << int(c.code);
+  }
+  for (int code = 0; code < 256; ++code) {
+    char ascii = narrow_glyph(static_cast<std::uint8_t>(code)).ascii;
+    EXPECT_TRUE(ascii >= 32 && ascii < 127) << "code " << code;
+  }
+}
+
+}  // namespace
+}  // namespace platform
