@@ -145,9 +145,10 @@ bool tmux_installed() {
 // after the program has ended, so its exit status and the terminal it left can be read.
 class Pane {
  public:
-  explicit Pane(const std::string& term = "") : socket_(dir_.path.filename().string()) {
+  explicit Pane(const std::string& term = "", const std::string& locale = "C.UTF-8")
+      : socket_(dir_.path.filename().string()) {
     std::ofstream(dir_.file("tmux.conf")) << "set -g remain-on-exit on\n";
-    std::string command = "LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+    std::string command = "LANG=" + locale + " LC_ALL=" + locale + " " +
                           (term.empty() ? "" : "TERM=" + term + " ") +
                           quoted(REELCHRONICLE_BINARY) + "; status=$?; stty -a > " +
                           quoted(dir_.file("stty.txt")) + " 2>&1; exit $status";
@@ -309,6 +310,18 @@ TEST_F(TerminalEndToEnd, EightColourTerminalShowsTheMenuAndEscapeOneEnds) {
   EXPECT_EQ(f10.background, 44);
   // Escape and 1 at once is F1, which ends the program.
   pane.keys({"Escape", "1"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+  expect_terminal_given_back(pane);
+}
+
+TEST_F(TerminalEndToEnd, PlainLocaleStillDrawsTheMenuAndWorks) {
+  Pane pane("", "C");
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane) && pane.shows("VIDEO MENU"); }));
+  pane.keys({"F2"});
+  EXPECT_TRUE(eventually([&] { return pane.shows("F7 - Show Last Viewed"); }));
+  pane.keys({"0"});
   ASSERT_TRUE(eventually([&] { return pane.dead(); }));
   EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
   expect_terminal_given_back(pane);

@@ -1,6 +1,8 @@
 // The application shell driven headless through whole runs of the program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "app/app.h"
@@ -182,4 +184,23 @@ TEST(TitleSequence, KeysTypedMeanwhileWaitForTheMenuAndF1DoesNotEndIt) {
   EXPECT_TRUE(input.during_title.empty());
   EXPECT_TRUE(input.later.empty()) << "the menu ended on 0 after taking the queued keys";
   EXPECT_EQ(input.beeps, 1);  // F1, disabled during the title, is an ordinary key at the menu
+}
+
+// Root may create files anywhere, so a read-only directory is played by the file interface.
+struct ReadOnlyDirectory : platform::FileSystem {
+  int open(const std::string& path, int flags, int mode) override {
+    if ((flags & O_CREAT) && !is_regular_file(path)) return -EACCES;
+    return FileSystem::open(path, flags, mode);
+  }
+};
+
+TEST(ReadOnlyCatalogue, EveryFailureEndsAtTheWarningAndTheMenuNeverACrash) {
+  TempDir dir;
+  ReadOnlyDirectory files;
+  Headless h("9y{dump}", dir.path.string(), files);
+  app::run(h.program);
+  EXPECT_TRUE(h.input.finished());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("REELCHRN.DAT")));
+  EXPECT_EQ(h.input.beeps(), 2 + 1 + 2);  // start-up's trap; the reset's beep and its trap
+  EXPECT_NE(h.dumps.str().find("VIDEO MENU"), std::string::npos);
 }
