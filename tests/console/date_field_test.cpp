@@ -12,16 +12,13 @@ namespace {
 
 using platform::attribute;
 using testing_support::Headless;
-using testing_support::TempDir;
+using testing_support::HeadlessTest;
 
-struct DateFieldTest : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Headless> run;
-
+struct DateFieldTest : HeadlessTest {
   Headless& start(const std::string& script) {
-    run = std::make_unique<Headless>(script, dir.path.string());
-    run->screen.set_colour(15, 0);
-    return *run;
+    Headless& h = headless(script);
+    h.screen.set_colour(15, 0);
+    return h;
   }
 };
 

@@ -12,16 +12,10 @@ namespace console {
 namespace {
 
 using testing_support::Headless;
-using testing_support::TempDir;
+using testing_support::HeadlessTest;
 
-struct FieldInputTest : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Headless> run;
-
-  Headless& start(const std::string& script) {
-    run = std::make_unique<Headless>(script, dir.path.string());
-    return *run;
-  }
+struct FieldInputTest : HeadlessTest {
+  Headless& start(const std::string& script) { return headless(script); }
   // Runs one field at (row, col, length).
   Headless& type_field(const std::string& script, const FieldRules& rules, int row, int col,
                        int length) {

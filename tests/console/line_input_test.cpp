@@ -12,16 +12,13 @@ namespace console {
 namespace {
 
 using testing_support::Headless;
-using testing_support::TempDir;
+using testing_support::HeadlessTest;
 
-struct LineInputTest : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Headless> run;
-
+struct LineInputTest : HeadlessTest {
   Headless& start(const std::string& script, int row = 10, int col = 22) {
-    run = std::make_unique<Headless>(script, dir.path.string());
-    run->screen.locate(row, col);
-    return *run;
+    Headless& h = headless(script);
+    h.screen.locate(row, col);
+    return h;
   }
   std::string row(int r, int from, int to) const { return run->row_text(r, from, to); }
 };

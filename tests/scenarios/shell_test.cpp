@@ -12,17 +12,15 @@
 namespace {
 
 using testing_support::Headless;
+using testing_support::HeadlessTest;
 using testing_support::TempDir;
 
-struct ShellTest : ::testing::Test {
-  TempDir dir;
-  std::unique_ptr<Headless> run;
-
+struct ShellTest : HeadlessTest {
   Headless& start(const std::string& script, bool record = false) {
-    run = std::make_unique<Headless>(script, dir.path.string());
-    run->input.recording = record;
-    app::run(run->program);
-    return *run;
+    Headless& h = headless(script);
+    h.input.recording = record;
+    app::run(h.program);
+    return h;
   }
   // The text dumps the script asked for, in order (the last is the final dump).
   std::vector<std::string> dumps() const {

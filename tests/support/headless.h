@@ -1,11 +1,13 @@
 #pragma once
 // A whole program run headless for tests: keys from a replay script, files in a temporary
 // directory, the printer writing to a file there.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +83,16 @@ struct Headless {
   platform::FilePrinterSink sink;
   platform::LinePrinter printer;
   Program program;
+};
+
+// A fresh directory and one headless program at a time in it.
+struct HeadlessTest : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<Headless> run;
+  Headless& headless(const std::string& script) {
+    run = std::make_unique<Headless>(script, dir.path.string());
+    return *run;
+  }
 };
 
 }  // namespace testing_support
