@@ -1,7 +1,9 @@
 // REELCHRONICLE FILE MANAGER: options, the front end, and the run.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -118,6 +120,12 @@ int main(int argc, char** argv) {
     auto text = read_script(options.replay);
     if (!text) {
       std::cerr << "reelchronicle: cannot read " << options.replay << "\n";
+      return 2;
+    }
+    std::error_code failure;
+    if (!options.svg.empty() && !std::filesystem::is_directory(options.svg) &&
+        !std::filesystem::create_directories(options.svg, failure)) {
+      std::cerr << "reelchronicle: cannot make the directory " << options.svg << "\n";
       return 2;
     }
     try {

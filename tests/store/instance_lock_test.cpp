@@ -15,7 +15,9 @@
 namespace store {
 namespace {
 
+using testing_support::ProgramRun;
 using testing_support::read_bytes;
+using testing_support::run_program;
 using testing_support::TempDir;
 
 platform::FileSystem& files() {
@@ -79,32 +81,18 @@ TEST(InstanceLock, AWriteProtectedCatalogueIsStillLocked) {
   EXPECT_TRUE(second.held_by_another());
 }
 
-struct RunResult {
-  int status;
-  std::string err;
-};
-
-// The real program in `dir`, headless, with a script that ends it at the first menu.
-RunResult run_program(const TempDir& dir) {
-  std::ofstream(dir.file("script")) << "0";
-  std::string command =
-      "cd '" + dir.path.string() + "' && '" REELCHRONICLE_BINARY "' --replay script >out 2>err";
-  int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(dir.file("err"))};
-}
-
 TEST(InstanceLock, TheProgramRefusesToRunBesideAnother) {
   TempDir dir;
   {
     InstanceLock running(files(), dir.path.string());
-    RunResult refused = run_program(dir);
+    ProgramRun refused = run_program(dir, "--replay script", "0");
     EXPECT_EQ(refused.status, 1);
     ASSERT_FALSE(refused.err.empty());
     EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
     EXPECT_NE(refused.err.find("another REELCHRONICLE"), std::string::npos) << refused.err;
-    EXPECT_EQ(read_bytes(dir.file("out")), "") << "nothing may be drawn before the refusal";
+    EXPECT_EQ(refused.out, "") << "nothing may be drawn before the refusal";
   }
-  RunResult alone = run_program(dir);
+  ProgramRun alone = run_program(dir, "--replay script", "0");
   EXPECT_EQ(alone.status, 0);
   EXPECT_EQ(alone.err, "");
 }

@@ -2,6 +2,7 @@
 // A whole program run headless for tests: keys from a replay script, files in a temporary
 // directory, the printer writing to a file there.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,6 +58,21 @@ struct RecordingInput : platform::ReplayInput {
     return false;
   }
 };
+
+// The real program run in `dir` as a user runs it, with `script` as its standard input.
+struct ProgramRun {
+  int status;
+  std::string out, err;
+};
+inline ProgramRun run_program(const TempDir& dir, const std::string& arguments,
+                              const std::string& script) {
+  std::ofstream(dir.file("script"), std::ios::binary) << script;
+  std::string command = "cd '" + dir.path.string() + "' && '" REELCHRONICLE_BINARY "' " +
+                        arguments + " <script >out 2>err";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(dir.file("out")),
+          read_bytes(dir.file("err"))};
+}
 
 struct Headless {
   explicit Headless(const std::string& script, const std::string& directory,
