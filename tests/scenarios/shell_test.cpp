@@ -45,6 +45,19 @@ TEST_F(ShellTest, FirstMenuShowsTheF1F10StripOnlyOnce) {
   EXPECT_EQ(h.input.beeps(), 0);
 }
 
+TEST_F(ShellTest, TheTitleIsNeverSeenHalfDrawn) {
+  Headless& h = start("", true);
+  int title_screens = 0;
+  for (const auto& shown : h.input.shown) {
+    if (shown.find('\n') != 40 * std::string("\u2591").size()) continue;  // 80 columns
+    ++title_screens;
+    EXPECT_NE(shown.find("REELCHRONICLE"), std::string::npos);
+    EXPECT_NE(shown.find("ver 3.05"), std::string::npos);
+  }
+  // The text changes in the first pass only, as the shaded chain grows one cell a step.
+  EXPECT_GE(title_screens, 18) << "the animation shows its steps";
+}
+
 TEST_F(ShellTest, StartUpCreatesTheThreeFilesEmptyAndEndsIn80Columns) {
   Headless& h = start("");
   for (const char* name : {"REELCHRN.DAT", "REELCHR2.Dat", "REELCHR3.DAT"}) {
