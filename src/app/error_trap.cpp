@@ -22,12 +22,9 @@ void error_trap(Program& p, const platform::DeviceError& failure) {
   console::beep(p);
   if (platform::is_printer_not_answering(failure.number)) {
     p.screen.set_colour(14, 4);
-    p.screen.locate(13, 17);
-    p.screen.print("The Printer is not responding. Check that it is on.");
-    p.screen.locate(15, 15);
-    p.screen.print("If it is then there is a fault with the connections.");
-    p.screen.locate(17, 13);
-    p.screen.print("      You are being returned to the program.             ");
+    p.screen.print_at(13, 17, "The Printer is not responding. Check that it is on.");
+    p.screen.print_at(15, 15, "If it is then there is a fault with the connections.");
+    p.screen.print_at(17, 13, "      You are being returned to the program.             ");
   }
   console::pause(p, console::Pause::Count85000);
   console::beep(p);

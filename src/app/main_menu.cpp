@@ -60,10 +60,8 @@ void main_menu(Program& p) {
   console::resume_key_strip(p);
   if (p.shell.FirstMenu) {
     p.screen.set_colour(15, 1);
-    p.screen.locate(24, 20);
-    p.screen.print(" F1 - End");
-    p.screen.locate(24, 51);
-    p.screen.print("F10 - Instructions");
+    p.screen.print_at(24, 20, " F1 - End");
+    p.screen.print_at(24, 51, "F10 - Instructions");
     p.shell.FirstMenu = false;
   }
   read_menu_digit(p);

@@ -19,8 +19,7 @@ bool is_digit(const Key& key) {
 
 void print_at(Program& p, int row, int col, std::string_view text, int foreground) {
   p.screen.set_foreground(foreground);
-  p.screen.locate(row, col);
-  p.screen.print(text);
+  p.screen.print_at(row, col, text);
 }
 
 // Two digits typed: the keys that belong to this part; any other starts the next part.

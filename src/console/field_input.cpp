@@ -17,8 +17,8 @@ void print_in_field(Program& p, int offset, std::string_view text) {
   const long first = std::max(0, -offset);
   const long last = std::min(static_cast<long>(text.size()), static_cast<long>(field[3]) - offset);
   if (first >= last) return;
-  p.screen.locate(field[1], field[2] + offset + static_cast<int>(first));
-  p.screen.print(text.substr(first, last - first));
+  p.screen.print_at(field[1], field[2] + offset + static_cast<int>(first),
+                    text.substr(first, last - first));
 }
 
 // Only a typed letter changes: the scan code of a two-character key may look like one.
@@ -83,8 +83,7 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
 
 void draw_field_template(Program& p) {
   const auto& field = p.input.InputSpec;
-  p.screen.locate(field[1], field[2]);
-  p.screen.print(std::string(std::max<int>(field[3], 0), '_'));
+  p.screen.print_at(field[1], field[2], std::string(std::max<int>(field[3], 0), '_'));
   // No scrolling on the last row: that would move the whole form.
   p.screen.locate(std::min(p.screen.cursor_row() + 1, platform::TextScreen::Rows), 1);
 }
@@ -150,20 +149,17 @@ void field_editor(Program& p, const FieldRules& rules) {
 platform::Key code_key_field(Program& p, int row, int col, const CodeKeyOptions& options) {
   for (;;) {
     if (options.ask) options.ask();
-    p.screen.locate(row, col);
-    p.screen.print("_");
+    p.screen.print_at(row, col, "_");
     wait_key(p);
     Key key = upper_cased(p.input.LastKey);
     if (options.shown_as) key = options.shown_as(key);
     // One cell: what is stored of a two-character key is its first character.
-    p.screen.locate(row, col);
-    p.screen.print(std::string_view(key).substr(0, 1));
+    p.screen.print_at(row, col, std::string_view(key).substr(0, 1));
     if (!options.confirm) return key;
     wait_key(p);
     if (p.input.LastKey != keys::Enter) beep(p);
     if (p.input.LastKey != keys::Backspace) return key;
-    p.screen.locate(row, col);
-    p.screen.print(std::string(1, options.erased));
+    p.screen.print_at(row, col, std::string(1, options.erased));
   }
 }
 

@@ -22,8 +22,7 @@ struct CursorShown {
 };
 
 void blank_out(TextScreen& screen, int row, int col, std::size_t count) {
-  screen.locate(row, col);
-  screen.print(std::string(count, ' '));
+  screen.print_at(row, col, std::string(count, ' '));
 }
 
 // Reads a line with echo at the cursor, kept on its row; the cursor stays on that row.

@@ -4,7 +4,9 @@
 
 namespace console {
 
-void beep(Program& p) { p.speaker.beep(); }
+void beep(Program& p) {
+  p.speaker.beep();
+}
 
 void pause(Program& p, Pause length) {
   using std::chrono::milliseconds;

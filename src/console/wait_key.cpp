@@ -2,6 +2,8 @@
 
 namespace console {
 
-void wait_key(Program& p) { p.input.LastKey = p.keyboard.wait_key(); }
+void wait_key(Program& p) {
+  p.input.LastKey = p.keyboard.wait_key();
+}
 
 }  // namespace console

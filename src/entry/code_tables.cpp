@@ -113,15 +113,13 @@ std::string rating_name(std::string_view code) {
 
 void medium_list(Program& p) {
   for (std::size_t i = 0; i < MediumList.size(); ++i) {
-    p.screen.locate(10 + static_cast<int>(i), 20);
-    p.screen.print(MediumList[i]);
+    p.screen.print_at(10 + static_cast<int>(i), 20, MediumList[i]);
   }
 }
 
 void rating_list(Program& p) {
   for (std::size_t i = 0; i < RatingList.size(); ++i) {
-    p.screen.locate(13 + static_cast<int>(i), RatingList[i].col);
-    p.screen.print(RatingList[i].text);
+    p.screen.print_at(13 + static_cast<int>(i), RatingList[i].col, RatingList[i].text);
   }
 }
 

@@ -56,6 +56,10 @@ class TextScreen {
   std::uint8_t current_attribute() const { return attribute(foreground_, background_); }
   // Prints code page 437 bytes at the cursor, all of them as glyphs, wrapping at the right edge.
   void print(std::string_view text);
+  void print_at(int row, int col, std::string_view text) {
+    locate(row, col);
+    print(text);
+  }
   void new_line();
   // Fills the screen with blanks in the current colours and homes the cursor.
   void clear();

@@ -8,11 +8,6 @@ namespace {
 
 constexpr console::ScreenId WarningScreen = 13;
 
-void print_at(Program& p, int row, int col, std::string_view text) {
-  p.screen.locate(row, col);
-  p.screen.print(text);
-}
-
 void show_warning(Program& p) {
   // The F2 strip shares the one save area: it comes off before the screen is redrawn and goes
   // back on top of the new picture, so that F2 still takes it away cleanly.
@@ -23,16 +18,16 @@ void show_warning(Program& p) {
   console::resume_key_strip(p);
   console::beep(p);
   p.screen.set_colour(29, 1);
-  print_at(p, 10, 17, "WARNING!!");
+  p.screen.print_at(10, 17, "WARNING!!");
   p.screen.set_colour(15, 1);
   p.screen.print(" YOU HAVE DECIDED TO DELETE ALL FILES");
-  print_at(p, 12, 20, "THIS WILL DESTROY ALL DATA ENTRIES.");
-  print_at(p, 13, 22, "TO CONTINUE TYPE ");
+  p.screen.print_at(12, 20, "THIS WILL DESTROY ALL DATA ENTRIES.");
+  p.screen.print_at(13, 22, "TO CONTINUE TYPE ");
   p.screen.set_foreground(14);
   p.screen.print("\"Y\"");
   p.screen.set_foreground(15);
   p.screen.print(" ELSE");
-  print_at(p, 14, 20, "HIT ANY OTHER KEY TO RETURN TO MENU");
+  p.screen.print_at(14, 20, "HIT ANY OTHER KEY TO RETURN TO MENU");
 }
 
 bool confirmed(Program& p) {
@@ -65,9 +60,9 @@ void reset_all_files(Program& p) {
   show_warning(p);
   if (!confirmed(p)) return;
   p.screen.set_foreground(14);
-  print_at(p, 16, 30, "YES");
+  p.screen.print_at(16, 30, "YES");
   p.screen.set_foreground(30);
-  print_at(p, 17, 38, "REMOVING ALL FILES");
+  p.screen.print_at(17, 38, "REMOVING ALL FILES");
   // Shown while the files are written; no key is read until the reset is done.
   p.keyboard.input().present(p.screen);
   reset_files(p);
