@@ -45,6 +45,12 @@ struct ShellState {
   std::mt19937 random;
 };
 
+// Which titles the current listing shows, as its listing menu chose them.
+struct SelectionState {
+  std::int16_t ListingCriterion = 0;  // 0 all titles, 1 to 9 one criterion
+  std::string SearchKey;
+};
+
 struct Program {
   explicit Program(Machine machine)
       : screen(machine.screen),
@@ -64,4 +70,5 @@ struct Program {
   ShellState shell;
   std::array<platform::Cell, 2001> SaveBuffer{};
   std::vector<std::string> TitleKeyTable;
+  SelectionState selection;
 };
