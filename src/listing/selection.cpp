@@ -19,11 +19,6 @@ bool has_extended_description(const store::TitleRecord& title) {
   return (form == 1 || form == 2) && title.extended_record_number() != 0;
 }
 
-bool adult_rating(const store::TitleRecord& title) {
-  const std::string rating = title.rating();
-  return rating == "NC" || rating == "X " || rating == "XX";
-}
-
 // The test of the title's own fields, once its record is read.
 bool field_matches(const store::TitleRecord& title, int criterion, std::string_view key) {
   switch (criterion) {
@@ -68,7 +63,7 @@ bool title_selected(Program& p, int number) {
   p.store.read_title(number);
   const store::TitleRecord& title = p.store.title;
   if (!field_matches(title, criterion, key)) return false;
-  if (p.shell.AdultFilter && adult_rating(title)) return false;
+  if (adult_title_hidden(p)) return false;
   if (criterion != 9) return true;
   if (contains(lower_case(title.short_description()), key)) return true;
   // A damaged link is no description: nothing is read through it.
