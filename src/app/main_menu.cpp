@@ -11,6 +11,9 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 2:
+      listing::list_one_title(p);
+      break;
     case 3:
       listing::list_all_titles(p);
       break;
