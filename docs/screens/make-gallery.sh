@@ -15,3 +15,6 @@ shot() {  # name, keys up to the screen wanted
 shot main-menu ''
 shot key-strip '5{F2}'
 shot reset-warning '9'
+shot listing-menu '3'
+shot listing-menu-title-only '4'
+shot nothing-found '4{Enter}'
