@@ -271,3 +271,24 @@ TEST_F(FullListing, F2IsOffUntilTheFirstTitleAndThenTogglesTheStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FullListing, ListingsLeaveEveryFileByteForByte) {
+  run_keys("0");
+  auto files = [&] {
+    std::string all;
+    for (const char* name :
+         {store::TitleFileName, store::ExtendedFileName, store::PurchaseFileName})
+      all += testing_support::read_bytes(dir.file(name)) + '|';
+    return all;
+  };
+  const std::string before = files();
+  for (const char* script : {"3{Enter}xxxxxx", "39scream{Enter}xxx", "{F6}31a{Enter}xxxx",
+                             "4{Enter}xx", "47x{Enter}xx", "49x", "{F6}49x"}) {
+    run_keys(script);
+    EXPECT_EQ(files(), before) << script;
+  }
+}
+
+}  // namespace
