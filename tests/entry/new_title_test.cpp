@@ -293,6 +293,38 @@ TEST_F(NewTitleTest, ANeverPreparedCatalogueTakesSlotOneAndGapsAreFilled) {
   EXPECT_TRUE(same_bytes(file(PurchaseFile), times(NoPurchase, 39) + "010291000000 0      "));
 }
 
+// The purchase window of the form: its record is written as soon as the window closes, under
+// the cost rules of the purchase details.
+TEST_F(NewTitleTest, ThePurchaseWindowWritesTheRecordOfTheSameNumber) {
+  struct Case {
+    std::string keys, stored;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"010291{Enter}123190{Enter}12.50{Enter}", "010291123190 12.5   ", 0},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}", NoPurchase, 0},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}12.345.6{Enter}", "000000000000 12.3456", 2},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}-5{Enter}", "000000000000 5      ", 1},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}9E99{Enter}", "000000000000 999    ", 1},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}12345678", "00000000000012345678", 1},
+      // The key after two digits belongs to the day.
+      {"0a1b{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}", "010000000000 0      ", 2},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.keys);
+    prepare();
+    Headless& h = start(entry({{Purchase, k.keys}}));
+    EXPECT_EQ(purchase(1), k.stored);
+    EXPECT_EQ(h.input.beeps(), k.beeps);
+  }
+  // The form under the window comes back whole once it closes.
+  prepare();
+  Headless& h = start(entry({{Purchase, cases[0].keys}}, Chroma));
+  EXPECT_EQ(h.row_text(10, 23, 51), "L - Laser Disc   \xBA A - Action");
+  EXPECT_EQ(h.row_text(14, 40, 76), "\xB9 W - Western   N - Dance   X - Misc.");
+  EXPECT_EQ(h.row_text(17, 40, 50), "\xBA SOUND:\xDB\xDB\xDB");
+}
+
 // The field rules: each case types one field and leaves the others at their defaults.
 TEST_F(NewTitleTest, FieldRules) {
   struct Case {
