@@ -131,13 +131,13 @@ TEST(LayoutChoicePicture, HeadingChoicesAndOrnaments) {
 
 TEST(VerticalLayoutPicture, TwoColumnsOfFiveTemplates) {
   TextScreen s = drawn(4);
-  const std::string wells = times("█", 26) + "  " + times("█", 26);
+  const std::string wells = spaces(54);
   EXPECT_EQ(row(s, 2, 23, 59), "*  EXTENDED DESCRIPTION - VERTICAL  *");
   EXPECT_EQ(row(s, 4, 21, 61), "2 Columns -- 20 Letters (Maximum) per Row");
   EXPECT_EQ(row(s, 7), spaces(11) + wells + spaces(15));
   for (int r = 1; r <= 5; ++r) {
     SCOPED_TRACE(r);
-    const std::string well = times("█", 3) + times("_", 20) + times("█", 3);
+    const std::string well = spaces(3) + times("_", 20) + spaces(3);
     EXPECT_EQ(row(s, 3 * r + 5), "    ROW " + std::to_string(r) + "→ " + well + "  " + well +
                                      " ← ROW " + std::to_string(r + 5) + spaces(r == 5 ? 6 : 7));
     EXPECT_EQ(row(s, 3 * r + 6), spaces(11) + wells + spaces(15));
@@ -151,7 +151,8 @@ TEST(VerticalLayoutPicture, TwoColumnsOfFiveTemplates) {
                    {8, 10, attribute(0, 6)},
                    {8, 15, attribute(15, 0)},
                    {20, 62, attribute(15, 0)},
-                   {7, 12, attribute(0, 6)},
+                   {7, 12, attribute(0, 0)},
+                   {7, 38, attribute(0, 6)},
                    {23, 12, attribute(8, 6)}});
 }
 
@@ -162,10 +163,10 @@ TEST(HorizontalLayoutPicture, FourTemplatesOfFifty) {
   EXPECT_EQ(row(s, 9), spaces(80));
   for (int r = 1; r <= 4; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(row(s, 3 * r + 8), spaces(7) + "ROW " + std::to_string(r) + " → ██" + times("_", 50) +
-                                     "██" + spaces(4) + "║║" + spaces(5));
+    EXPECT_EQ(row(s, 3 * r + 8), spaces(7) + "ROW " + std::to_string(r) + " →   " + times("_", 50) +
+                                     spaces(6) + "║║" + spaces(5));
   }
-  EXPECT_EQ(row(s, 21), spaces(15) + times("█", 54) + spaces(4) + "║║" + spaces(5));
+  EXPECT_EQ(row(s, 21), spaces(73) + "║║" + spaces(5));
   EXPECT_EQ(row(s, 23), spaces(14) + times("═", 57) + spaces(2) + "║║" + spaces(5));
   EXPECT_EQ(row(s, 24), spaces(73) + "║║" + spaces(5));
   EXPECT_EQ(row(s, 25), spaces(80));
@@ -174,7 +175,8 @@ TEST(HorizontalLayoutPicture, FourTemplatesOfFifty) {
                    {11, 8, attribute(0, 6)},
                    {11, 14, attribute(0, 6)},
                    {11, 18, attribute(15, 0)},
-                   {10, 16, attribute(0, 6)},
+                   {10, 16, attribute(0, 0)},
+                   {21, 69, attribute(0, 0)},
                    {23, 15, attribute(8, 6)},
                    {10, 74, attribute(8, 6)}});
 }

@@ -20,6 +20,7 @@ constexpr std::uint8_t Green = attribute(2, 6);
 constexpr std::uint8_t Grey = attribute(7, 6);
 constexpr std::uint8_t DarkGrey = attribute(8, 6);
 constexpr std::uint8_t Template = attribute(15, 0);
+constexpr std::uint8_t Well = attribute(0, 0);
 
 // A block of "◘" with every other cell blank, the top-left cell a "◘".
 void checkers(ScreenImage& image, int row, int col, int height, int width) {
@@ -58,8 +59,8 @@ ScreenImage layout_choice() {
 ScreenImage vertical_layout() {
   ScreenImage image = picture({
       fill(1, 1, 25, 80, ' ', Ground),
-      fill(7, 12, 15, 26, FullBlock, Black),
-      fill(7, 40, 15, 26, FullBlock, Black),
+      fill(7, 12, 15, 26, ' ', Well),
+      fill(7, 40, 15, 26, ' ', Well),
       fill(23, 12, 2, 54, Identical, DarkGrey),
       text(2, 23, "*", White),
       text(2, 26, "EXTENDED DESCRIPTION - VERTICAL", White),
@@ -82,7 +83,7 @@ ScreenImage vertical_layout() {
 ScreenImage horizontal_layout() {
   ScreenImage image = picture({
       fill(1, 1, 25, 80, ' ', Ground),
-      fill(10, 16, 12, 54, FullBlock, Black),
+      fill(10, 16, 12, 54, ' ', Well),
       fill(10, 74, 15, 2, DoubleVertical, DarkGrey),
       fill(23, 15, 1, 57, DoubleHorizontal, DarkGrey),
       text(4, 22, "* EXTENDED DESCRIPTION - HORIZONTAL *", White),
