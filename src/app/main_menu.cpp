@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "maintenance/maintenance.h"
 #include "store/store.h"
 
 namespace app {
@@ -10,6 +11,12 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 7:
+      maintenance::change_one_element(p);
+      break;
+    case 8:
+      maintenance::delete_one_title(p);
+      break;
     case 9:
       store::reset_all_files(p);
       break;
