@@ -8,6 +8,10 @@ const ScreenImage& screen_image(ScreenId id) {
   static const std::array<ScreenImage, 26> all = [] {
     std::array<ScreenImage, 26> images{};
     images[0] = pictures::main_menu();
+    images[2] = pictures::new_title_form();
+    images[3] = pictures::layout_choice();
+    images[4] = pictures::vertical_layout();
+    images[5] = pictures::horizontal_layout();
     images[9] = pictures::letter_menu();
     images[10] = pictures::reel_frame();
     images[13] = pictures::title_list_frame();
