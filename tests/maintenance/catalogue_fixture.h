@@ -1,11 +1,15 @@
 #pragma once
 // A small catalogue written byte by byte, and the three files read back whole, so that a test
 // can say exactly which bytes an operation changed.
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "support/headless.h"
 
 namespace testing_support {
@@ -78,6 +82,90 @@ struct Catalogue {
   std::string extended_record(int n) const {
     return extended.substr((n - 1) * ExtendedBytes, ExtendedBytes);
   }
+};
+
+inline std::string lines_of(const std::string& name, int count, int width) {
+  std::string text;
+  for (int line = 1; line <= count; ++line) text += padded(name + " line " + std::to_string(line), width);
+  return text;
+}
+
+// Titles 1 to 11 and descriptions 1 to 5:
+//  1 ALIEN, table in record 2        2 THE FLY, paragraph in record 3
+//  3 free, its old link names 2      4 BRAZIL, no description
+//  5 and 6 both name record 4        7 link -3, 8 link 5000, 9 link past the end (record 9)
+// 10 a damaged status (9)            11 form 7 naming record 3 (no description)
+// Record 5 is erased, so it is the one a new description takes.
+inline Catalogue fixture() {
+  Catalogue c;
+  c.titles = title_bytes(0, "ALIEN", 1, 2) + title_bytes(0, "THE FLY", 2, 3) +
+             title_bytes(7, "OLD TITLE", 1, 2) + title_bytes(0, "BRAZIL") +
+             title_bytes(0, "TWIN ONE", 1, 4) + title_bytes(0, "TWIN TWO", 1, 4) +
+             title_bytes(0, "MINUS THREE", 1, -3) + title_bytes(0, "FIVE THOUSAND", 2, 5000) +
+             title_bytes(0, "PAST THE END", 1, 9) + title_bytes(9, "DAMAGED STATUS") +
+             title_bytes(0, "FORM SEVEN", 7, 3);
+  c.extended = extended_bytes(255, "") + extended_bytes(99, lines_of("ALIEN", 10, 20)) +
+               extended_bytes(99, lines_of("FLY", 4, 50)) + extended_bytes(0, lines_of("TWIN", 10, 20)) +
+               extended_bytes(101, "");
+  for (int n = 1; n <= 11; ++n) c.purchases += Bought;
+  return c;
+}
+
+// Each file compared whole; a difference is reported by its record and byte.
+inline void expect_same_files(const Catalogue& actual, const Catalogue& expected) {
+  auto compare = [](const char* name, const std::string& got, const std::string& want, int length) {
+    if (got == want) return;
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin());
+    auto byte = [at](const std::string& bytes) {
+      return at < bytes.size() ? std::to_string(static_cast<unsigned char>(bytes[at])) : "none";
+    };
+    ADD_FAILURE() << name << " (" << got.size() << " bytes, expected " << want.size()
+                  << "): record " << at / length + 1 << " byte " << at % length << " is "
+                  << byte(got) << ", expected " << byte(want);
+  };
+  compare("title file", actual.titles, expected.titles, TitleBytes);
+  compare("extended file", actual.extended, expected.extended, ExtendedBytes);
+  compare("purchase file", actual.purchases, expected.purchases, PurchaseBytes);
+}
+
+// Keys of option 7 for title n, up to the letter menu.
+inline std::string option7(int n) {
+  return "7" + std::to_string(n) + "{Enter}";
+}
+
+// Fails every write to one of the files.
+struct FailingWrites : platform::FileSystem {
+  std::string failing;  // a name, without regard to case
+  std::string opened;
+  int fd = -1;
+  int open(const std::string& path, int flags, int mode) override {
+    int result = FileSystem::open(path, flags, mode);
+    std::string lower;
+    for (char ch : path) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower.ends_with(failing)) fd = result;
+    return result;
+  }
+  ssize_t pwrite(int file, const void* buffer, size_t count, off_t offset) override {
+    if (file == fd) return -ENOSPC;
+    return FileSystem::pwrite(file, buffer, count, offset);
+  }
+};
+
+struct CatalogueTest : HeadlessTest {
+  Catalogue before = fixture();
+
+  // `record` keeps every screen shown, for messages seen only during a pause.
+  Headless& start(const std::string& script, bool record = false,
+                  platform::FileSystem& files = platform::system_files()) {
+    run.reset();
+    before.write(dir);
+    run = std::make_unique<Headless>(script, dir.path.string(), files);
+    run->input.recording = record;
+    app::run(run->program);
+    return *run;
+  }
+  Catalogue after() const { return Catalogue::read(dir); }
 };
 
 }  // namespace testing_support

@@ -14,61 +14,13 @@ namespace {
 
 using namespace testing_support;
 
-std::string lines_of(const std::string& name, int count, int width) {
-  std::string text;
-  for (int line = 1; line <= count; ++line) text += padded(name + " line " + std::to_string(line), width);
-  return text;
-}
-
-// Titles 1 to 11 and descriptions 1 to 5:
-//  1 ALIEN, table in record 2        2 THE FLY, paragraph in record 3
-//  3 free, its old link names 2      4 BRAZIL, no description
-//  5 and 6 both name record 4        7 link -3, 8 link 5000, 9 link past the end (record 9)
-// 10 a damaged status (9)            11 form 7 naming record 3 (no description)
-// Record 5 is erased, so it is the one a new description takes.
-Catalogue fixture() {
-  Catalogue c;
-  c.titles = title_bytes(0, "ALIEN", 1, 2) + title_bytes(0, "THE FLY", 2, 3) +
-             title_bytes(7, "OLD TITLE", 1, 2) + title_bytes(0, "BRAZIL") +
-             title_bytes(0, "TWIN ONE", 1, 4) + title_bytes(0, "TWIN TWO", 1, 4) +
-             title_bytes(0, "MINUS THREE", 1, -3) + title_bytes(0, "FIVE THOUSAND", 2, 5000) +
-             title_bytes(0, "PAST THE END", 1, 9) + title_bytes(9, "DAMAGED STATUS") +
-             title_bytes(0, "FORM SEVEN", 7, 3);
-  c.extended = extended_bytes(255, "") + extended_bytes(99, lines_of("ALIEN", 10, 20)) +
-               extended_bytes(0, lines_of("FLY", 4, 50)) + extended_bytes(99, lines_of("TWIN", 10, 20)) +
-               extended_bytes(101, "");
-  for (int n = 1; n <= 11; ++n) c.purchases += Bought;
-  return c;
-}
-
-// Keys of option 7 for title n, up to the letter menu.
-std::string option7(int n) {
-  return "7" + std::to_string(n) + "{Enter}";
-}
-
-struct MaintenanceTest : HeadlessTest {
-  Catalogue before = fixture();
-
-  // `record` keeps every screen shown, for messages seen only during a pause.
-  Headless& start(const std::string& script, bool record = false,
-                  platform::FileSystem& files = platform::system_files()) {
-    run.reset();
-    before.write(dir);
-    run = std::make_unique<Headless>(script, dir.path.string(), files);
-    run->input.recording = record;
-    app::run(run->program);
-    return *run;
-  }
-  Catalogue after() const { return Catalogue::read(dir); }
-};
-
 struct LetterCase {
   std::string name, keys;
   int offset;
   std::string bytes;  // the field's new bytes; empty: nothing changes
 };
 
-TEST_F(MaintenanceTest, EachLetterChangesOnlyTheBytesOfItsField) {
+TEST_F(CatalogueTest, EachLetterChangesOnlyTheBytesOfItsField) {
   const LetterCase cases[] = {
       {"A upper-cased, leading blanks dropped", "a  brazil 2{Enter}", 1, padded("BRAZIL 2", 40)},
       {"A ends at the 40th character", "a" + std::string(40, 'q'), 1, std::string(40, 'Q')},
@@ -102,11 +54,11 @@ TEST_F(MaintenanceTest, EachLetterChangesOnlyTheBytesOfItsField) {
     start(option7(4) + c.keys);
     Catalogue expected = before;
     if (!c.bytes.empty()) expected.set_title(4, c.offset, c.bytes);
-    EXPECT_EQ(after(), expected);
+    expect_same_files(after(), expected);
   }
 }
 
-TEST_F(MaintenanceTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
+TEST_F(CatalogueTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   const std::string refusals[] = {
       // Numbers outside 1 to 1000, and slots without a title (free, damaged, past the end).
       "70{Enter}", "71001{Enter}", "7-5{Enter}", "7{Enter}", "73{Enter}a", "710{Enter}a",
@@ -120,11 +72,11 @@ TEST_F(MaintenanceTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   for (const auto& keys : refusals) {
     SCOPED_TRACE(keys);
     start(keys);
-    EXPECT_EQ(after(), before);
+    expect_same_files(after(), before);
   }
 }
 
-TEST_F(MaintenanceTest, RefusedNumbersAreSaidSo) {
+TEST_F(CatalogueTest, RefusedNumbersAreSaidSo) {
   Headless& invalid = start("71001{Enter}", true);
   EXPECT_TRUE(invalid.input.showed("INVALID NUMBER!"));
   EXPECT_EQ(invalid.input.beeps(), 1);
@@ -137,18 +89,18 @@ TEST_F(MaintenanceTest, RefusedNumbersAreSaidSo) {
   EXPECT_EQ(letters.input.beeps(), 1);  // at the letter q
 }
 
-TEST_F(MaintenanceTest, DeleteFreesTheSlotItsDescriptionAndItsPurchaseRecord) {
+TEST_F(CatalogueTest, DeleteFreesTheSlotItsDescriptionAndItsPurchaseRecord) {
   start("81{Enter}y", true);
   Catalogue expected = before;
   expected.set_title(1, 0, "\x07");
   expected.set_extended(2, extended_bytes(101, ""));
   expected.set_purchase(1, NoPurchase);
-  EXPECT_EQ(after(), expected);
+  expect_same_files(after(), expected);
   EXPECT_TRUE(run->input.showed("The Title is..."));
   EXPECT_TRUE(run->input.showed("Sure?...(Y/N) "));
 }
 
-TEST_F(MaintenanceTest, DeleteWritesNoDescriptionThatIsAbsentSharedOrDamaged) {
+TEST_F(CatalogueTest, DeleteWritesNoDescriptionThatIsAbsentSharedOrDamaged) {
   // BRAZIL has none, TWIN ONE shares record 4 with TWIN TWO, then the damaged links.
   for (int n : {4, 5, 7, 8, 9, 11}) {
     SCOPED_TRACE(n);
@@ -156,11 +108,11 @@ TEST_F(MaintenanceTest, DeleteWritesNoDescriptionThatIsAbsentSharedOrDamaged) {
     Catalogue expected = before;
     expected.set_title(n, 0, "\x07");
     expected.set_purchase(n, NoPurchase);
-    EXPECT_EQ(after(), expected);
+    expect_same_files(after(), expected);
   }
 }
 
-TEST_F(MaintenanceTest, TheLastOfTwoSharingTitlesFreesTheRecord) {
+TEST_F(CatalogueTest, TheLastOfTwoSharingTitlesFreesTheRecord) {
   start("85{Enter}y86{Enter}y");
   Catalogue expected = before;
   expected.set_title(5, 0, "\x07");
@@ -168,15 +120,15 @@ TEST_F(MaintenanceTest, TheLastOfTwoSharingTitlesFreesTheRecord) {
   expected.set_extended(4, extended_bytes(101, ""));
   expected.set_purchase(5, NoPurchase);
   expected.set_purchase(6, NoPurchase);
-  EXPECT_EQ(after(), expected);
+  expect_same_files(after(), expected);
 }
 
-TEST_F(MaintenanceTest, ADeletedTitleIsANullRecordToOptionSeven) {
+TEST_F(CatalogueTest, ADeletedTitleIsANullRecordToOptionSeven) {
   Headless& h = start("84{Enter}y74{Enter}", true);
   EXPECT_TRUE(h.input.showed(" 4 IS AN NULL RECORD"));
 }
 
-TEST_F(MaintenanceTest, TheTitleShownBeforeTheQuestionIsCentred) {
+TEST_F(CatalogueTest, TheTitleShownBeforeTheQuestionIsCentred) {
   const std::pair<int, int> cases[] = {{1, 38}, {2, 36}, {5, 36}};  // ALIEN, THE FLY, TWIN ONE
   for (auto [n, column] : cases) {
     Headless& h = start("8" + std::to_string(n) + "{Enter}{dump}");
@@ -187,25 +139,7 @@ TEST_F(MaintenanceTest, TheTitleShownBeforeTheQuestionIsCentred) {
   }
 }
 
-// Fails every write to one of the files.
-struct FailingWrites : platform::FileSystem {
-  std::string failing;  // a name, without regard to case
-  std::string opened;
-  int fd = -1;
-  int open(const std::string& path, int flags, int mode) override {
-    int result = FileSystem::open(path, flags, mode);
-    std::string lower;
-    for (char ch : path) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower.ends_with(failing)) fd = result;
-    return result;
-  }
-  ssize_t pwrite(int file, const void* buffer, size_t count, off_t offset) override {
-    if (file == fd) return -ENOSPC;
-    return FileSystem::pwrite(file, buffer, count, offset);
-  }
-};
-
-TEST_F(MaintenanceTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole) {
+TEST_F(CatalogueTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole) {
   struct FailureCase {
     std::string file, keys;
     std::vector<int> freed_titles;  // the title writes that were done before the failure
@@ -226,7 +160,7 @@ TEST_F(MaintenanceTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole
     Catalogue expected = before;
     for (int n : c.freed_titles) expected.set_title(n, 0, "\x07");
     if (c.file == "reelchr3.dat") expected.set_extended(2, extended_bytes(101, ""));
-    EXPECT_EQ(after(), expected);
+    expect_same_files(after(), expected);
     run.reset();  // before the file interface it uses goes
   }
 }
