@@ -31,7 +31,7 @@ int choose_title(Program& p) {
     console::pause(p, console::Pause::Count2222);
     return 0;
   }
-  return read_title_in_use(p, n) ? n : 0;
+  return read_title_in_use(p, n, 13) ? n : 0;
 }
 
 // The letter A to M typed at the letter menu, or nothing after a beep.

@@ -60,8 +60,8 @@ void delete_one_title(Program& p) {
     return;
   }
   // Only a title in use is deleted: a free slot's old link may name a record that another
-  // title has taken since.
-  if (!read_title_in_use(p, n)) return;
+  // title has taken since. The answer stands where the title would, clear of the number typed.
+  if (!read_title_in_use(p, n, 16)) return;
   if (!confirmed(p)) return;
 
   const int record = record_to_free(p, n);

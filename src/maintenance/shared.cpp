@@ -25,11 +25,11 @@ int description_record(const store::TitleRecord& title) {
   return form == 1 || form == 2 ? title.extended_record_number() : 0;
 }
 
-bool read_title_in_use(Program& p, int n) {
+bool read_title_in_use(Program& p, int n, int message_row) {
   p.store.read_title(n);
   // A damaged status is no title either: only 0 marks a slot in use.
   if (p.store.title.status() == store::InUseMarker) return true;
-  p.screen.print_at(13, 30, signed_form(n) + "IS AN NULL RECORD");
+  p.screen.print_at(message_row, 30, signed_form(n) + "IS AN NULL RECORD");
   console::pause(p, console::Pause::Count12222);
   return false;
 }

@@ -68,12 +68,23 @@ TEST_F(CatalogueTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
       option7(4) + "{Up}", option7(4) + "5",
       // Option 8: numbers, slots without a title, and every answer but Y.
       "80{Enter}", "8{Enter}", "81001{Enter}", "83{Enter}y", "810{Enter}y", "81{Enter}n",
-      "81{Enter}{Enter}", "81{Enter}{Esc}", "81{Enter}{F5}"};
+      "81{Enter}{Enter}", "81{Enter}{Esc}", "81{Enter}{F5}",
+      // F1 before a field is stored.
+      option7(4) + "bMel{F1}", option7(4) + "c{F1}", option7(1) + "m{Enter}xy{F1}"};
   for (const auto& keys : refusals) {
     SCOPED_TRACE(keys);
     start(keys);
     expect_same_files(after(), before);
   }
+}
+
+TEST_F(CatalogueTest, TheLastTitleCanBeChanged) {
+  for (int n = 12; n <= 999; ++n) before.titles += title_bytes(7, "");
+  before.titles += title_bytes(0, "THE LAST ONE") + title_bytes(7, "");
+  start(option7(1000) + "im");
+  Catalogue expected = before;
+  expected.set_title(1000, 159, "M");
+  expect_same_files(after(), expected);
 }
 
 TEST_F(CatalogueTest, RefusedNumbersAreSaidSo) {
