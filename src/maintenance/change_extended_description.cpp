@@ -137,10 +137,11 @@ void change_vertical_description(Program& p, int record) {
 
 void change_extended_description(Program& p) {
   console::show_screen(p, GeneralFrameScreen);
-  const int record = description_record(p.store.title);
-  if (record == 0) return add_description(p);
-  if (p.store.title.extended_form() == 1) return change_vertical_description(p, record);
-  entry::horizontal_editor(p, record);
+  const store::TitleRecord& title = p.store.title;
+  // A damaged link counts as no description: adding one rewrites both link fields.
+  if (!title.has_extended_description()) return add_description(p);
+  if (title.extended_form() == 1) return change_vertical_description(p, title.extended_record());
+  entry::horizontal_editor(p, title.extended_record());
 }
 
 }  // namespace maintenance

@@ -35,7 +35,9 @@ bool shared_with_another_title(Program& p, int n, int record) {
     if (other == n) continue;
     p.store.read_title(other);
     const store::TitleRecord& t = p.store.title;
-    if (t.status() == store::InUseMarker && description_record(t) == record) return true;
+    if (t.status() == store::InUseMarker && t.has_extended_description() &&
+        t.extended_record() == record)
+      return true;
   }
   return false;
 }
@@ -43,8 +45,9 @@ bool shared_with_another_title(Program& p, int n, int record) {
 // The extended record that deleting title n may free: its own, valid, inside the file and
 // owned by no other title; 0 for none. Reads the title and extended buffers over.
 int record_to_free(Program& p, int n) {
-  const int record = description_record(p.store.title);
-  if (record == 0) return 0;
+  // Nothing is written through a damaged link.
+  if (!p.store.title.has_extended_description()) return 0;
+  const int record = p.store.title.extended_record();
   // A record past the end of the file is free already; writing it would grow the file.
   p.store.read_extended(record);
   if (p.store.extended_end_of_file()) return 0;

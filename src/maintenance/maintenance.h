@@ -27,9 +27,6 @@ std::string signed_form(int number);
 int centred_column(int centre, int length);
 // The text without its trailing spaces.
 std::string trimmed(std::string_view text);
-// The extended record of a title's description when its link is valid (form 1 or 2, record 1
-// to 1001), else 0: nothing is read or written through a damaged link.
-int description_record(const store::TitleRecord& title);
 // Reads title n; a slot that holds no title is answered with " n IS AN NULL RECORD" at
 // (row, 30) and a pause, and gives false.
 bool read_title_in_use(Program& p, int n, int message_row);

@@ -20,11 +20,6 @@ std::string trimmed(std::string_view text) {
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
-int description_record(const store::TitleRecord& title) {
-  const int form = title.extended_form();
-  return form == 1 || form == 2 ? title.extended_record_number() : 0;
-}
-
 bool read_title_in_use(Program& p, int n, int message_row) {
   p.store.read_title(n);
   // A damaged status is no title either: only 0 marks a slot in use.

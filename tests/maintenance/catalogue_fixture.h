@@ -129,11 +129,6 @@ inline void expect_same_files(const Catalogue& actual, const Catalogue& expected
   compare("purchase file", actual.purchases, expected.purchases, PurchaseBytes);
 }
 
-// Keys of option 7 for title n, up to the letter menu.
-inline std::string option7(int n) {
-  return "7" + std::to_string(n) + "{Enter}";
-}
-
 // Fails every write to one of the files.
 struct FailingWrites : platform::FileSystem {
   std::string failing;  // a name, without regard to case
@@ -166,6 +161,19 @@ struct CatalogueTest : HeadlessTest {
     return *run;
   }
   Catalogue after() const { return Catalogue::read(dir); }
+
+  // Keys of option 7 for title n (a title in use), up to the letter menu: a key for the page of
+  // the title, and one for its description page when its link is whole.
+  std::string option7(int n) const {
+    const std::string t = before.title(n);
+    auto number = [&t](int offset) {
+      return static_cast<std::int16_t>(static_cast<unsigned char>(t[offset]) |
+                                       static_cast<unsigned char>(t[offset + 1]) << 8);
+    };
+    const int form = number(161), record = number(163);
+    const bool description = (form == 1 || form == 2) && record >= 1 && record <= 1001;
+    return "7" + std::to_string(n) + "{Enter} " + (description ? " " : "");
+  }
 };
 
 }  // namespace testing_support
