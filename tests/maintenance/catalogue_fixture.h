@@ -129,10 +129,10 @@ inline void expect_same_files(const Catalogue& actual, const Catalogue& expected
   compare("purchase file", actual.purchases, expected.purchases, PurchaseBytes);
 }
 
-// Fails every write to one of the files.
+// Fails the writes to one of the files after the first `allowed` of them.
 struct FailingWrites : platform::FileSystem {
   std::string failing;  // a name, without regard to case
-  std::string opened;
+  int allowed = 0;
   int fd = -1;
   int open(const std::string& path, int flags, int mode) override {
     int result = FileSystem::open(path, flags, mode);
@@ -142,7 +142,7 @@ struct FailingWrites : platform::FileSystem {
     return result;
   }
   ssize_t pwrite(int file, const void* buffer, size_t count, off_t offset) override {
-    if (file == fd) return -ENOSPC;
+    if (file == fd && allowed-- <= 0) return -ENOSPC;
     return FileSystem::pwrite(file, buffer, count, offset);
   }
 };

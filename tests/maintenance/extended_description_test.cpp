@@ -2,6 +2,7 @@
 // what each path writes to the three files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "maintenance/catalogue_fixture.h"
@@ -161,19 +162,37 @@ TEST_F(CatalogueTest, ChangingAParagraphTypesItAnew) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, AFailedWriteWhileAddingLeavesNoLinkToAMissingRecord) {
+TEST_F(CatalogueTest, AFailedWriteLeavesNoLinkToAMissingRecordAndNoHalfChange) {
+  const std::string ten_enters = typed(std::vector<std::string>(10, ""), 20);
   struct FailureCase {
-    std::string file;
-    bool record_taken;
+    std::string name, file;
+    int allowed;
+    std::string keys;
+    std::function<void(Catalogue&)> written;  // what stands before the failed write
   };
-  for (const auto& c : {FailureCase{"reelchr2.dat", false}, FailureCase{"reelchrn.dat", true}}) {
-    SCOPED_TRACE(c.file);
+  const FailureCase cases[] = {
+      {"taking the record", "reelchr2.dat", 0, option7(4) + "my1" + typed(TenLines, 20),
+       [](Catalogue&) {}},
+      {"linking the title", "reelchrn.dat", 0, option7(4) + "my1" + typed(TenLines, 20),
+       [](Catalogue& c) { c.set_extended(5, extended_bytes(99, "")); }},
+      {"writing the text", "reelchr2.dat", 1, option7(4) + "my1" + typed(TenLines, 20),
+       [](Catalogue& c) {
+         c.set_extended(5, extended_bytes(99, ""));
+         c.set_title(4, 161, links(1, 5));
+       }},
+      {"changing a table", "reelchr2.dat", 0, option7(1) + "m" + ten_enters, [](Catalogue&) {}},
+      {"marking the record after it", "reelchr2.dat", 1, option7(1) + "m" + ten_enters,
+       [](Catalogue& c) { c.set_extended(2, extended_bytes(0, lines_of("ALIEN", 10, 20))); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     FailingWrites files;
     files.failing = c.file;
-    Headless& h = start(option7(4) + "my1" + typed(TenLines, 20), true, files);
+    files.allowed = c.allowed;
+    Headless& h = start(c.keys, true, files);
     EXPECT_TRUE(h.input.showed("WARNING !!!"));
     Catalogue expected = before;
-    if (c.record_taken) expected.set_extended(5, extended_bytes(99, ""));
+    c.written(expected);
     expect_same_files(after(), expected);
     run.reset();
   }

@@ -27,6 +27,7 @@ TEST_F(CatalogueTest, EachLetterChangesOnlyTheBytesOfItsField) {
       {"A nothing typed keeps the title", "a{Enter}", 1, ""},
       {"A only blanks keep the title", "a   {Enter}", 1, ""},
       {"B as typed", "bMel Brooks{Enter}", 41, padded("Mel Brooks", 28)},
+      {"B ends at the 28th character", "b" + std::string(28, 'm'), 41, std::string(28, 'm')},
       {"B nothing typed stores blanks", "b{Enter}", 41, std::string(28, ' ')},
       {"B a cursor key is not stored", "bM{Up}e{Enter}", 41, padded("Me", 28)},
       {"C upper-cased", "cl", 72, "L"},
@@ -61,7 +62,8 @@ TEST_F(CatalogueTest, EachLetterChangesOnlyTheBytesOfItsField) {
 TEST_F(CatalogueTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   const std::string refusals[] = {
       // Numbers outside 1 to 1000, and slots without a title (free, damaged, past the end).
-      "70{Enter}", "71001{Enter}", "7-5{Enter}", "7{Enter}", "73{Enter}a", "710{Enter}a",
+      "70{Enter}", "71001{Enter}", "7-5{Enter}", "7{Enter}", "732768{Enter}", "71e3{Enter}",
+      "73{Enter}a", "710{Enter}a",
       "712{Enter}a",
       // Keys outside the letter menu.
       option7(4) + "n", option7(4) + "{Esc}", option7(4) + "{Enter}", option7(4) + "{F5}",
