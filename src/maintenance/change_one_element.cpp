@@ -196,8 +196,8 @@ void change_chroma(Program& p) {
 
 void change_classification(Program& p) {
   const TitleRecord& t = p.store.title;
-  p.screen.print_at(5, 20,
-                    Current + "Classification is " + entry::classification_name(t.classification()));
+  p.screen.print_at(
+      5, 20, Current + "Classification is " + entry::classification_name(t.classification()));
   p.screen.print_at(8, 20, EnterNew + "Classification code...");
   console::show_screen(p, ClassificationListScreen);
   change_code(p, 4, 40, "__",
@@ -218,7 +218,8 @@ void change_sound(Program& p) {
 void change_noise_reduction(Program& p) {
   const TitleRecord& t = p.store.title;
   p.screen.print_at(5, 20, "Noise Reduction/Expansion is...");
-  p.screen.print_at(6, 50, t.noise_reduction() + entry::noise_reduction_change(t.noise_reduction()));
+  p.screen.print_at(6, 50,
+                    t.noise_reduction() + entry::noise_reduction_change(t.noise_reduction()));
   p.screen.print_at(8, 20, "Enter Noise reduction (Y/N)...");
   change_code(p, 5, 41, "_",
               [](TitleRecord& r, const std::string& c) { r.set_noise_reduction(c); });
@@ -227,19 +228,32 @@ void change_noise_reduction(Program& p) {
 void change_field(Program& p, char letter) {
   p.screen.set_colour(15, 1);
   switch (letter) {
-    case 'A': return change_title(p);
-    case 'B': return change_artist(p);
-    case 'C': return change_medium(p);
-    case 'D': return change_chroma(p);
-    case 'E': return change_running_time(p);
-    case 'F': return change_counter_index(p);
-    case 'G': return change_year(p);
-    case 'H': return change_classification(p);
-    case 'I': return change_sound(p);
-    case 'J': return change_noise_reduction(p);
-    case 'K': return change_rating(p);
-    case 'L': return change_short_description(p);
-    default: return change_extended_description(p);
+    case 'A':
+      return change_title(p);
+    case 'B':
+      return change_artist(p);
+    case 'C':
+      return change_medium(p);
+    case 'D':
+      return change_chroma(p);
+    case 'E':
+      return change_running_time(p);
+    case 'F':
+      return change_counter_index(p);
+    case 'G':
+      return change_year(p);
+    case 'H':
+      return change_classification(p);
+    case 'I':
+      return change_sound(p);
+    case 'J':
+      return change_noise_reduction(p);
+    case 'K':
+      return change_rating(p);
+    case 'L':
+      return change_short_description(p);
+    default:
+      return change_extended_description(p);
   }
 }
 

@@ -472,28 +472,28 @@ TEST(ClassificationListPicture, TwoColumnsOnABlueGround) {
 TEST(LetterMenuPicture, FramesBlocksHeadingAndLetters) {
   TextScreen s = drawn(9, cleared(15, 1));
   const std::string outer_bar = "║";
-  expect_rows(s,
-              {
-                  {1, 1, " ║" + spaces(21) + times("_", 31) + spaces(24) + "║ "},
-                  {2, 2, "║  ╔" + times("═", 17) + "◄║CHANGE ONE ELEMENT OF DISPLAY║►" +
-                             times("═", 19) + "╗   ║"},
-                  {3, 7, "╔" + times("═", 65) + "╗"},
-                  {4, 7, "║ █┌" + times("─", 59) + "┐█ ║"},
-                  {5, 7, "║ █│ ║" + spaces(55) + "║ │█ ║"},
-                  {6, 12, "║  A - Program Title" + spaces(9) + "G - Date"},
-                  {8, 15, "B - Artist's Name         H - Program Classification"},
-                  {10, 15, "C - Program Medium        I - Sound"},
-                  {12, 15, "D - Chroma                J - Noise Reduct\\Expansion"},
-                  {14, 15, "E - Running Time          K - Rating"},
-                  {16, 15, "F - Counter\\Index No.     L - Short Description"},
-                  {18, 28, "M - Expanded Description"},
-                  {20, 12, "║ ╔" + times("═", 51) + "╗ ║"},
-                  {21, 14, "║   ◄║ Enter LETTER of Catagory to be changed... ║► ║"},
-                  {22, 12, "║ ╚" + times("═", 51) + "╝ ║"},
-                  {23, 7, "║ █└" + times("─", 59) + "┘█ ║"},
-                  {24, 7, "╚" + times("═", 65) + "╝"},
-                  {25, 2, "║  ╚" + times("═", 69) + "╝   ║"},
-              });
+  expect_rows(s, {
+                     {1, 1, " ║" + spaces(21) + times("_", 31) + spaces(24) + "║ "},
+                     {2, 2,
+                      "║  ╔" + times("═", 17) + "◄║CHANGE ONE ELEMENT OF DISPLAY║►" +
+                          times("═", 19) + "╗   ║"},
+                     {3, 7, "╔" + times("═", 65) + "╗"},
+                     {4, 7, "║ █┌" + times("─", 59) + "┐█ ║"},
+                     {5, 7, "║ █│ ║" + spaces(55) + "║ │█ ║"},
+                     {6, 12, "║  A - Program Title" + spaces(9) + "G - Date"},
+                     {8, 15, "B - Artist's Name         H - Program Classification"},
+                     {10, 15, "C - Program Medium        I - Sound"},
+                     {12, 15, "D - Chroma                J - Noise Reduct\\Expansion"},
+                     {14, 15, "E - Running Time          K - Rating"},
+                     {16, 15, "F - Counter\\Index No.     L - Short Description"},
+                     {18, 28, "M - Expanded Description"},
+                     {20, 12, "║ ╔" + times("═", 51) + "╗ ║"},
+                     {21, 14, "║   ◄║ Enter LETTER of Catagory to be changed... ║► ║"},
+                     {22, 12, "║ ╚" + times("═", 51) + "╝ ║"},
+                     {23, 7, "║ █└" + times("─", 59) + "┘█ ║"},
+                     {24, 7, "╚" + times("═", 65) + "╝"},
+                     {25, 2, "║  ╚" + times("═", 69) + "╝   ║"},
+                 });
   expect_colour(s, 1, 2, 25, 1, attribute(0, 1));
   expect_colour(s, 1, 79, 25, 1, attribute(0, 1));
   expect_colour(s, 3, 7, 1, 67, attribute(0, 7));

@@ -2,8 +2,8 @@
 // A small catalogue written byte by byte, and the three files read back whole, so that a test
 // can say exactly which bytes an operation changed.
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -86,7 +86,8 @@ struct Catalogue {
 
 inline std::string lines_of(const std::string& name, int count, int width) {
   std::string text;
-  for (int line = 1; line <= count; ++line) text += padded(name + " line " + std::to_string(line), width);
+  for (int line = 1; line <= count; ++line)
+    text += padded(name + " line " + std::to_string(line), width);
   return text;
 }
 
@@ -105,8 +106,8 @@ inline Catalogue fixture() {
              title_bytes(0, "PAST THE END", 1, 9) + title_bytes(9, "DAMAGED STATUS") +
              title_bytes(0, "FORM SEVEN", 7, 3);
   c.extended = extended_bytes(255, "") + extended_bytes(99, lines_of("ALIEN", 10, 20)) +
-               extended_bytes(99, lines_of("FLY", 4, 50)) + extended_bytes(0, lines_of("TWIN", 10, 20)) +
-               extended_bytes(101, "");
+               extended_bytes(99, lines_of("FLY", 4, 50)) +
+               extended_bytes(0, lines_of("TWIN", 10, 20)) + extended_bytes(101, "");
   for (int n = 1; n <= 11; ++n) c.purchases += Bought;
   return c;
 }

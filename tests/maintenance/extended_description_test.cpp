@@ -15,7 +15,8 @@ using namespace testing_support;
 // paragraph still waits for Enter).
 std::string typed(const std::vector<std::string>& lines, std::size_t width) {
   std::string keys;
-  for (const auto& line : lines) keys += line + (line.size() < width || width == 50 ? "{Enter}" : "");
+  for (const auto& line : lines)
+    keys += line + (line.size() < width || width == 50 ? "{Enter}" : "");
   return keys;
 }
 
@@ -25,11 +26,11 @@ std::string text_of(const std::vector<std::string>& lines, std::size_t width) {
   return text;
 }
 
-const std::vector<std::string> TenLines = {"Sam Lowry",  "a clerk",  "dreams", "of flying", "",
-                                           "Jill",       "a driver", "Tuttle", "a plumber",
-                                           "twenty characters!!"};
-const std::vector<std::string> FourRows = {"A clerk dreams of flying", "", "Ministry of Information",
-                                           std::string(50, 'z')};
+const std::vector<std::string> TenLines = {
+    "Sam Lowry", "a clerk",  "dreams", "of flying", "",
+    "Jill",      "a driver", "Tuttle", "a plumber", "twenty characters!!"};
+const std::vector<std::string> FourRows = {"A clerk dreams of flying", "",
+                                           "Ministry of Information", std::string(50, 'z')};
 
 std::string links(int form, int record) {
   return int16_bytes(form) + int16_bytes(record);

@@ -1,5 +1,7 @@
 // Options 7 and 8 driven headless over a small catalogue, comparing all three files before and
 // after.
+#include "maintenance/maintenance.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 
 #include "app/app.h"
 #include "maintenance/catalogue_fixture.h"
-#include "maintenance/maintenance.h"
 #include "support/headless.h"
 
 namespace {
@@ -63,8 +64,7 @@ TEST_F(CatalogueTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   const std::string refusals[] = {
       // Numbers outside 1 to 1000, and slots without a title (free, damaged, past the end).
       "70{Enter}", "71001{Enter}", "7-5{Enter}", "7{Enter}", "732768{Enter}", "71e3{Enter}",
-      "73{Enter}a", "710{Enter}a",
-      "712{Enter}a",
+      "73{Enter}a", "710{Enter}a", "712{Enter}a",
       // Keys outside the letter menu.
       option7(4) + "n", option7(4) + "{Esc}", option7(4) + "{Enter}", option7(4) + "{F5}",
       option7(4) + "{Up}", option7(4) + "5",
@@ -194,8 +194,8 @@ TEST(EntryBox, EdgesAndBarFollowTheWidth) {
   struct BoxCase {
     int width, left, right, bar_first, bar_last;
   };
-  const BoxCase cases[] = {{4, 38, 43, 40, 41},  {5, 38, 44, 40, 42},  {6, 37, 44, 39, 42},
-                           {7, 36, 44, 38, 42},  {32, 24, 57, 26, 55}, {44, 18, 63, 20, 61},
+  const BoxCase cases[] = {{4, 38, 43, 40, 41}, {5, 38, 44, 40, 42},  {6, 37, 44, 39, 42},
+                           {7, 36, 44, 38, 42}, {32, 24, 57, 26, 55}, {44, 18, 63, 20, 61},
                            {78, 1, 80, 3, 78}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
