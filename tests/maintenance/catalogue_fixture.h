@@ -12,7 +12,12 @@
 #include "app/app.h"
 #include "support/headless.h"
 
-namespace testing_support {
+namespace maintenance_fixture {
+
+using testing_support::Headless;
+using testing_support::HeadlessTest;
+using testing_support::read_bytes;
+using testing_support::TempDir;
 
 inline std::string padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -148,7 +153,7 @@ struct FailingWrites : platform::FileSystem {
   }
 };
 
-struct CatalogueTest : HeadlessTest {
+struct MaintenanceTest : HeadlessTest {
   Catalogue before = fixture();
 
   // `record` keeps every screen shown, for messages seen only during a pause.
@@ -177,4 +182,4 @@ struct CatalogueTest : HeadlessTest {
   }
 };
 
-}  // namespace testing_support
+}  // namespace maintenance_fixture

@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace maintenance_fixture;
+using testing_support::Headless;
+using testing_support::TempDir;
 
 // Keys for the typed lines, each ended by Enter unless it fills its row (a full row of the
 // paragraph still waits for Enter).
@@ -36,7 +38,7 @@ std::string links(int form, int record) {
   return int16_bytes(form) + int16_bytes(record);
 }
 
-TEST_F(CatalogueTest, AddingATableTakesTheErasedRecordAndLinksTheTitle) {
+TEST_F(MaintenanceTest, AddingATableTakesTheErasedRecordAndLinksTheTitle) {
   start(option7(4) + "my1" + typed(TenLines, 20));
   Catalogue expected = before;
   expected.set_title(4, 161, links(1, 5));
@@ -44,7 +46,7 @@ TEST_F(CatalogueTest, AddingATableTakesTheErasedRecordAndLinksTheTitle) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, AddingAParagraphUsesTheHorizontalEditor) {
+TEST_F(MaintenanceTest, AddingAParagraphUsesTheHorizontalEditor) {
   for (const char* choice : {"2", "3", "x"}) {  // every key but 0 and 1 gives the paragraph
     SCOPED_TRACE(choice);
     start(option7(4) + "mY" + choice + "{dump}" + typed(FourRows, 50));
@@ -55,7 +57,7 @@ TEST_F(CatalogueTest, AddingAParagraphUsesTheHorizontalEditor) {
   }
 }
 
-TEST_F(CatalogueTest, TheOfferShowsTheTitleAndNamesTheFormChosen) {
+TEST_F(MaintenanceTest, TheOfferShowsTheTitleAndNamesTheFormChosen) {
   Headless& h = start(option7(4) + "m{dump}y1{dump}");
   const std::string dumps = h.dumps.str();
   EXPECT_NE(dumps.find("Title # 4  - \"BRAZIL\""), std::string::npos);
@@ -64,7 +66,7 @@ TEST_F(CatalogueTest, TheOfferShowsTheTitleAndNamesTheFormChosen) {
   EXPECT_NE(dumps.find("EXTENDED DESCRIPTION - VERTICAL"), std::string::npos);
 }
 
-TEST_F(CatalogueTest, ADamagedLinkGetsTheOfferAndAddingRewritesBothLinks) {
+TEST_F(MaintenanceTest, ADamagedLinkGetsTheOfferAndAddingRewritesBothLinks) {
   for (int n : {7, 8, 11}) {  // links -3 and 5000, form 7
     SCOPED_TRACE(n);
     Headless& h = start(option7(n) + "m{dump}");
@@ -78,7 +80,7 @@ TEST_F(CatalogueTest, ADamagedLinkGetsTheOfferAndAddingRewritesBothLinks) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, NothingIsWrittenBeforeTheFormIsChosen) {
+TEST_F(MaintenanceTest, NothingIsWrittenBeforeTheFormIsChosen) {
   // The offer declined, "0 - None", and F1 at the offer and at the choice.
   for (const char* keys : {"mn", "m{Esc}", "my0", "m{F1}", "my{F1}"}) {
     SCOPED_TRACE(keys);
@@ -87,7 +89,7 @@ TEST_F(CatalogueTest, NothingIsWrittenBeforeTheFormIsChosen) {
   }
 }
 
-TEST_F(CatalogueTest, AnEndInsideTheEditorLeavesTheRecordTakenBeforeTheLink) {
+TEST_F(MaintenanceTest, AnEndInsideTheEditorLeavesTheRecordTakenBeforeTheLink) {
   for (const char* form : {"1", "2"}) {
     SCOPED_TRACE(form);
     start(option7(4) + "my" + form + "half a li{F1}");
@@ -98,7 +100,7 @@ TEST_F(CatalogueTest, AnEndInsideTheEditorLeavesTheRecordTakenBeforeTheLink) {
   }
 }
 
-TEST_F(CatalogueTest, AFullDescriptionFileAddsNothingAndSaysSo) {
+TEST_F(MaintenanceTest, AFullDescriptionFileAddsNothingAndSaysSo) {
   before.extended.clear();
   for (int n = 1; n <= 1001; ++n) before.extended += extended_bytes(99, "taken");
   Headless& h = start(option7(4) + "my1{dump}");
@@ -106,7 +108,7 @@ TEST_F(CatalogueTest, AFullDescriptionFileAddsNothingAndSaysSo) {
   expect_same_files(after(), before);
 }
 
-TEST_F(CatalogueTest, ADeletedTitlesRecordIsTheNextOneAdded) {
+TEST_F(MaintenanceTest, ADeletedTitlesRecordIsTheNextOneAdded) {
   start("81{Enter}y" + option7(4) + "my1" + typed(TenLines, 20));
   Catalogue expected = before;
   expected.set_title(1, 0, "\x07");
@@ -116,7 +118,7 @@ TEST_F(CatalogueTest, ADeletedTitlesRecordIsTheNextOneAdded) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, ChangingATableKeepsTheLinesConfirmedWithEnter) {
+TEST_F(MaintenanceTest, ChangingATableKeepsTheLinesConfirmedWithEnter) {
   // Line 3 typed anew, line 5 blanked with a space, line 7 typed then erased (kept).
   const std::string keys = "{Enter}{Enter}xyz{Enter}{Enter} {Enter}{Enter}ab{BS}{BS}{Enter}" +
                            std::string(20, 'w') + "{Enter}{Enter}";
@@ -133,7 +135,7 @@ TEST_F(CatalogueTest, ChangingATableKeepsTheLinesConfirmedWithEnter) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, TheRecordAfterAChangedTableIsMarkedOnlyWhenItHoldsAnotherKind) {
+TEST_F(MaintenanceTest, TheRecordAfterAChangedTableIsMarkedOnlyWhenItHoldsAnotherKind) {
   const std::string ten_enters = typed(std::vector<std::string>(10, ""), 20);
   // Record 4 is followed by an erased record 5.
   start(option7(5) + "m" + ten_enters);
@@ -156,14 +158,14 @@ TEST_F(CatalogueTest, TheRecordAfterAChangedTableIsMarkedOnlyWhenItHoldsAnotherK
   EXPECT_EQ(last.extended_record(1001), extended_bytes(0, ""));
 }
 
-TEST_F(CatalogueTest, ChangingAParagraphTypesItAnew) {
+TEST_F(MaintenanceTest, ChangingAParagraphTypesItAnew) {
   start(option7(2) + "m" + typed(FourRows, 50));
   Catalogue expected = before;
   expected.set_extended(3, extended_bytes(99, text_of(FourRows, 50)));
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, AFailedWriteLeavesNoLinkToAMissingRecordAndNoHalfChange) {
+TEST_F(MaintenanceTest, AFailedWriteLeavesNoLinkToAMissingRecordAndNoHalfChange) {
   const std::string ten_enters = typed(std::vector<std::string>(10, ""), 20);
   struct FailureCase {
     std::string name, file;

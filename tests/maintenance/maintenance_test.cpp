@@ -13,7 +13,9 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace maintenance_fixture;
+using testing_support::Headless;
+using testing_support::TempDir;
 
 struct LetterCase {
   std::string name, keys;
@@ -21,7 +23,7 @@ struct LetterCase {
   std::string bytes;  // the field's new bytes; empty: nothing changes
 };
 
-TEST_F(CatalogueTest, EachLetterChangesOnlyTheBytesOfItsField) {
+TEST_F(MaintenanceTest, EachLetterChangesOnlyTheBytesOfItsField) {
   const LetterCase cases[] = {
       {"A upper-cased, leading blanks dropped", "a  brazil 2{Enter}", 1, padded("BRAZIL 2", 40)},
       {"A ends at the 40th character", "a" + std::string(40, 'q'), 1, std::string(40, 'Q')},
@@ -60,7 +62,7 @@ TEST_F(CatalogueTest, EachLetterChangesOnlyTheBytesOfItsField) {
   }
 }
 
-TEST_F(CatalogueTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
+TEST_F(MaintenanceTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   const std::string refusals[] = {
       // Numbers outside 1 to 1000, and slots without a title (free, damaged, past the end).
       "70{Enter}", "71001{Enter}", "7-5{Enter}", "7{Enter}", "732768{Enter}", "71e3{Enter}",
@@ -80,7 +82,7 @@ TEST_F(CatalogueTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   }
 }
 
-TEST_F(CatalogueTest, TheTitleIsShownBeforeTheLetterMenuUnlessTheFilterHidesIt) {
+TEST_F(MaintenanceTest, TheTitleIsShownBeforeTheLetterMenuUnlessTheFilterHidesIt) {
   Headless& shown = start("74{Enter}{dump} {dump}");
   const std::string dumps = shown.dumps.str();
   const auto page = dumps.find("BRAZIL"), menu = dumps.find("CHANGE ONE ELEMENT OF DISPLAY");
@@ -92,7 +94,7 @@ TEST_F(CatalogueTest, TheTitleIsShownBeforeTheLetterMenuUnlessTheFilterHidesIt) 
   EXPECT_NE(hidden.dumps.str().find("CHANGE ONE ELEMENT OF DISPLAY"), std::string::npos);
 }
 
-TEST_F(CatalogueTest, TheLastTitleCanBeChanged) {
+TEST_F(MaintenanceTest, TheLastTitleCanBeChanged) {
   for (int n = 12; n <= 999; ++n) before.titles += title_bytes(7, "");
   before.titles += title_bytes(0, "THE LAST ONE") + title_bytes(7, "");
   start(option7(1000) + "im");
@@ -101,7 +103,7 @@ TEST_F(CatalogueTest, TheLastTitleCanBeChanged) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, RefusedNumbersAreSaidSo) {
+TEST_F(MaintenanceTest, RefusedNumbersAreSaidSo) {
   Headless& invalid = start("71001{Enter}", true);
   EXPECT_TRUE(invalid.input.showed("INVALID NUMBER!"));
   EXPECT_EQ(invalid.input.beeps(), 1);
@@ -114,7 +116,7 @@ TEST_F(CatalogueTest, RefusedNumbersAreSaidSo) {
   EXPECT_EQ(letters.input.beeps(), 1);  // at the letter q
 }
 
-TEST_F(CatalogueTest, DeleteFreesTheSlotItsDescriptionAndItsPurchaseRecord) {
+TEST_F(MaintenanceTest, DeleteFreesTheSlotItsDescriptionAndItsPurchaseRecord) {
   start("81{Enter}y", true);
   Catalogue expected = before;
   expected.set_title(1, 0, "\x07");
@@ -125,7 +127,7 @@ TEST_F(CatalogueTest, DeleteFreesTheSlotItsDescriptionAndItsPurchaseRecord) {
   EXPECT_TRUE(run->input.showed("Sure?...(Y/N) "));
 }
 
-TEST_F(CatalogueTest, DeleteWritesNoDescriptionThatIsAbsentSharedOrDamaged) {
+TEST_F(MaintenanceTest, DeleteWritesNoDescriptionThatIsAbsentSharedOrDamaged) {
   // BRAZIL has none, TWIN ONE shares record 4 with TWIN TWO, then the damaged links.
   for (int n : {4, 5, 7, 8, 9, 11}) {
     SCOPED_TRACE(n);
@@ -137,7 +139,7 @@ TEST_F(CatalogueTest, DeleteWritesNoDescriptionThatIsAbsentSharedOrDamaged) {
   }
 }
 
-TEST_F(CatalogueTest, TheLastOfTwoSharingTitlesFreesTheRecord) {
+TEST_F(MaintenanceTest, TheLastOfTwoSharingTitlesFreesTheRecord) {
   start("85{Enter}y86{Enter}y");
   Catalogue expected = before;
   expected.set_title(5, 0, "\x07");
@@ -148,12 +150,12 @@ TEST_F(CatalogueTest, TheLastOfTwoSharingTitlesFreesTheRecord) {
   expect_same_files(after(), expected);
 }
 
-TEST_F(CatalogueTest, ADeletedTitleIsANullRecordToOptionSeven) {
+TEST_F(MaintenanceTest, ADeletedTitleIsANullRecordToOptionSeven) {
   Headless& h = start("84{Enter}y74{Enter}", true);
   EXPECT_TRUE(h.input.showed(" 4 IS AN NULL RECORD"));
 }
 
-TEST_F(CatalogueTest, TheTitleShownBeforeTheQuestionIsCentred) {
+TEST_F(MaintenanceTest, TheTitleShownBeforeTheQuestionIsCentred) {
   const std::pair<int, int> cases[] = {{1, 38}, {2, 36}, {5, 36}};  // ALIEN, THE FLY, TWIN ONE
   for (auto [n, column] : cases) {
     Headless& h = start("8" + std::to_string(n) + "{Enter}{dump}");
@@ -164,7 +166,7 @@ TEST_F(CatalogueTest, TheTitleShownBeforeTheQuestionIsCentred) {
   }
 }
 
-TEST_F(CatalogueTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole) {
+TEST_F(MaintenanceTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole) {
   struct FailureCase {
     std::string file, keys;
     std::vector<int> freed_titles;  // the title writes that were done before the failure
