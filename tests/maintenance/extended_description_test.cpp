@@ -80,6 +80,17 @@ TEST_F(MaintenanceTest, ADamagedLinkGetsTheOfferAndAddingRewritesBothLinks) {
   expect_same_files(after(), expected);
 }
 
+TEST_F(MaintenanceTest, ALinkToRecordZeroIsNoDescription) {
+  before.set_title(4, 161, links(1, 0));
+  Headless& offered = start(option7(4) + "m{dump}");
+  EXPECT_NE(offered.dumps.str().find("Does not use page 2."), std::string::npos);
+  start("84{Enter}y");
+  Catalogue expected = before;
+  expected.set_title(4, 0, "\x07");
+  expected.set_purchase(4, NoPurchase);
+  expect_same_files(after(), expected);
+}
+
 TEST_F(MaintenanceTest, NothingIsWrittenBeforeTheFormIsChosen) {
   // The offer declined, "0 - None", and F1 at the offer and at the choice.
   for (const char* keys : {"mn", "m{Esc}", "my0", "m{F1}", "my{F1}"}) {
