@@ -291,6 +291,19 @@ TEST_F(NewTitleTest, ANeverPreparedCatalogueTakesSlotOneAndGapsAreFilled) {
   start(entry({{Purchase, "010291{Enter}{Enter}{Enter}{Enter}{Enter}"}}));
   EXPECT_EQ(file(TitleFile).size(), 40u * 167);
   EXPECT_TRUE(same_bytes(file(PurchaseFile), times(NoPurchase, 39) + "010291000000 0      "));
+
+  // Files cut short inside their first record: that record is not one, and is written over.
+  write(TitleFile, std::string(100, '\x01'));
+  write(ExtendedFile, std::string(50, 'x'));
+  write(PurchaseFile, std::string(7, '9'));
+  start(entry({{Title, "short{Enter}"}, {Layout, "1"}}) +
+        "{Enter}{Enter}{Enter}{Enter}{Enter}"
+        "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(file(TitleFile).size(), 167u);
+  EXPECT_EQ(title(1).substr(0, 6), std::string(1, '\0') + "SHORT");
+  EXPECT_EQ(title(1).substr(161, 4), std::string("\x01\0\x01\0", 4));
+  EXPECT_EQ(file(ExtendedFile), extended_record(store::TypedKind));
+  EXPECT_EQ(file(PurchaseFile), NoPurchase);
 }
 
 // The purchase window of the form: its record is written as soon as the window closes, under
