@@ -422,36 +422,39 @@ TEST_F(TerminalEndToEnd, ATitleRecordedWithTheKeyboardIsShownByOptionTwo) {
   pane.keys({"Space"});
   EXPECT_TRUE(eventually([&] { return pane.shows("The crew of a tug answers a call."); }));
   pane.keys({"Escape", "1"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
 
-  TEST_F(TerminalEndToEnd, OptionTwoShowsATitleAndF7ItsDetailsUntilF7Again) {
-    Pane pane("", "C.UTF-8", [](const std::string& directory) {
-      testing_support::Catalogue catalogue;
-      testing_support::TitleFields title;
-      title.title = "STAR WARS";
-      title.artist = "George Lucas";
-      title.rating = "PG";
-      catalogue.titles = {{1, title}};
-      catalogue.purchases = {{1, "010291123190 12.5   "}};
-      catalogue.write(directory);
-    });
-    ASSERT_TRUE(pane.started());
-    ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
-    pane.keys({"2"});
-    ASSERT_TRUE(eventually([&] { return pane.shows("Enter Title Number to be listed...? "); }));
-    pane.keys({"1", "Enter"});
-    ASSERT_TRUE(eventually([&] { return pane.text_at(4, 38, 9) == "STAR WARS"; }));
-    EXPECT_EQ(pane.text_at(18, 63, 16), "Press Any Key To");
-    pane.keys({"F7"});
-    ASSERT_TRUE(eventually([&] { return pane.text_at(12, 24, 14) == "        $12.50"; }));
-    EXPECT_EQ(pane.text_at(16, 29, 8), "01/02/91");
-    pane.keys({"F7"});
-    ASSERT_TRUE(eventually([&] { return !pane.shows("Origination Date"); }));
-    EXPECT_EQ(pane.text_at(7, 36, 12), "George Lucas") << "the page is whole again";
-    pane.keys({"x"});
-    ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
-    pane.keys({"0"});
-    ASSERT_TRUE(eventually([&] { return pane.dead(); }));
-    EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
-  }
+TEST_F(TerminalEndToEnd, OptionTwoShowsATitleAndF7ItsDetailsUntilF7Again) {
+  Pane pane("", "C.UTF-8", [](const std::string& directory) {
+    testing_support::Catalogue catalogue;
+    testing_support::TitleFields title;
+    title.title = "STAR WARS";
+    title.artist = "George Lucas";
+    title.rating = "PG";
+    catalogue.titles = {{1, title}};
+    catalogue.purchases = {{1, "010291123190 12.5   "}};
+    catalogue.write(directory);
+  });
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  pane.keys({"2"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Enter Title Number to be listed...? "); }));
+  pane.keys({"1", "Enter"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(4, 38, 9) == "STAR WARS"; }));
+  EXPECT_EQ(pane.text_at(18, 63, 16), "Press Any Key To");
+  pane.keys({"F7"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(12, 24, 14) == "        $12.50"; }));
+  EXPECT_EQ(pane.text_at(16, 29, 8), "01/02/91");
+  pane.keys({"F7"});
+  ASSERT_TRUE(eventually([&] { return !pane.shows("Origination Date"); }));
+  EXPECT_EQ(pane.text_at(7, 36, 12), "George Lucas") << "the page is whole again";
+  pane.keys({"x"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+  pane.keys({"0"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
 
 }  // namespace
