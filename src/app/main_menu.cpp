@@ -1,7 +1,9 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "entry/entry.h"
 #include "listing/listing.h"
+#include "maintenance/maintenance.h"
 #include "store/store.h"
 
 namespace app {
@@ -11,6 +13,9 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 1:
+      entry::new_title(p);
+      break;
     case 2:
       listing::list_one_title(p);
       break;
@@ -19,6 +24,12 @@ void dispatch(Program& p, int choice) {
       break;
     case 4:
       listing::list_all_title_only(p);
+      break;
+    case 7:
+      maintenance::change_one_element(p);
+      break;
+    case 8:
+      maintenance::delete_one_title(p);
       break;
     case 9:
       store::reset_all_files(p);
@@ -97,7 +108,8 @@ void end_program(Program& p) {
 }
 
 void toggle_key_strip(Program& p) {
-  if (p.shell.KeyStripShown) {
+  // A strip switched on but taken off by an operation is shown again: the user sees none.
+  if (console::key_strip_on_screen(p)) {
     console::restore_window(p, console::KeyStripScreen);
     p.shell.KeyStripShown = false;
   } else {

@@ -69,6 +69,8 @@ void restore_window(Program& p, ScreenId id);
 // screen take it off first and put it back afterwards.
 void suspend_key_strip(Program& p);
 void resume_key_strip(Program& p);
+// Whether rows 22 to 25 show the strip right now.
+bool key_strip_on_screen(const Program& p);
 inline constexpr ScreenId KeyStripScreen = 20;
 
 // ---- Sound and pauses ----
@@ -108,7 +110,9 @@ std::string date_field(Program& p, DateLayout layout);
 
 // The free-text field family: one loop, configured per field.
 enum class FieldCase { AsTyped, Upper };
-enum class RefusedKey { Beep, Ignore };
+// Ends: a one-character key the field does not take ends it and is dropped; a two-character
+// key beeps.
+enum class RefusedKey { Beep, Ignore, Ends };
 enum class FieldEcho {
   Key,        // append_key: the key alone at its position
   WholeText,  // FieldText reprinted from the field's first column
