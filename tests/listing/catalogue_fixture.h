@@ -7,57 +7,42 @@
 #include <vector>
 
 #include "app/app.h"
-#include "store/store.h"
+#include "support/catalogue.h"
 #include "support/headless.h"
 
 namespace listing_fixture {
 
 // A title in use with every field filled, as the new-title form would store it.
-inline store::TitleRecord title(const std::string& text) {
-  store::TitleRecord t;
-  t.set_status(store::InUseMarker);
-  t.set_title(text);
-  t.set_artist("RUR ZEREZE");
-  t.set_running_time("90 ");
-  t.set_medium("V");
-  t.set_classification("D");
-  t.set_short_description("A QUIET FILM");
-  t.set_chroma("C");
-  t.set_year("75");
-  t.set_counter_index("0123");
-  t.set_rating("PG");
-  t.set_sound("S");
-  t.set_noise_reduction("N");
-  t.set_extended_form(0);
-  t.set_extended_record(0);
+inline testing_support::TitleFields title(const std::string& text) {
+  testing_support::TitleFields t;
+  t.title = text;
+  t.artist = "RUR ZEREZE";
+  t.running_time = "90 ";
+  t.medium = "V";
+  t.classification = "D";
+  t.short_description = "A QUIET FILM";
+  t.chroma = "C";
+  t.year = "75";
+  t.counter_index = "0123";
+  t.rating = "PG";
+  t.sound = "S";
+  t.noise_reduction = "N";
   return t;
 }
 
-template <typename Record>
-void write_records(const std::string& path, const std::map<int, Record>& records) {
-  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!file) file.open(path, std::ios::binary | std::ios::out);
-  for (const auto& [number, record] : records) {
-    file.seekp(static_cast<std::streamoff>(number - 1) * Record::length);
-    file.write(record.bytes().data(), Record::length);
-  }
-}
-
 struct Catalogue : testing_support::HeadlessTest {
+  testing_support::Catalogue files;
+
   // Every slot not given is free, as after a reset.
-  void write_titles(const std::map<int, store::TitleRecord>& titles) {
-    std::map<int, store::TitleRecord> all = titles;
-    for (int n = 1; n <= store::LastTitleRecord; ++n) all.try_emplace(n);
-    write_records(dir.file(store::TitleFileName), all);
+  void write_titles(const std::map<int, testing_support::TitleFields>& titles) {
+    files.titles = titles;
+    files.write(dir.path.string());
   }
   // Extended records of one description text each (200 characters, rows one after another).
   void write_descriptions(const std::map<int, std::string>& texts) {
-    std::map<int, store::ExtendedRecord> records;
-    for (const auto& [number, text] : texts) {
-      records[number].set_kind(1);
-      records[number].set_text(text);
-    }
-    write_records(dir.file(store::ExtendedFileName), records);
+    files.descriptions = texts;
+    files.extended_records = texts.empty() ? 1 : texts.rbegin()->first;
+    files.write(dir.path.string());
   }
 
   // Runs the program over the catalogue until the keys run out.

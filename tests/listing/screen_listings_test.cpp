@@ -61,8 +61,8 @@ TEST_F(TitleOnlyListing, TrickyCatalogueInOrderWithTheOthersLeftOutButCounted) {
 }
 
 TEST_F(TitleOnlyListing, ByNumberShowsEveryTitleInUseInFileOrder) {
-  store::TitleRecord damaged = title("DAMAGED");
-  damaged.set_status(9);
+  testing_support::TitleFields damaged = title("DAMAGED");
+  damaged.status = 9;
   write_titles({{1, title("ALIEN")},
                 {3, title("")},
                 {4, title("\x8e"
@@ -94,8 +94,8 @@ TEST_F(TitleOnlyListing, AnEmptyCatalogueReportsNothingFoundAtOnce) {
 
 // ---- Page breaks ----
 
-std::map<int, store::TitleRecord> numbered_titles(int count) {
-  std::map<int, store::TitleRecord> titles;
+std::map<int, testing_support::TitleFields> numbered_titles(int count) {
+  std::map<int, testing_support::TitleFields> titles;
   for (int n = 1; n <= count; ++n) {
     char text[16];
     std::snprintf(text, sizeof text, "TITLE %04d", n);
@@ -194,11 +194,11 @@ namespace {
 
 struct FullListing : Catalogue {
   void SetUp() override {
-    store::TitleRecord described = title("ALIEN");
-    described.set_extended_form(2);
-    described.set_extended_record(1);
-    store::TitleRecord adult = title("BODY HEAT");
-    adult.set_rating("X ");
+    testing_support::TitleFields described = title("ALIEN");
+    described.extended_form = 2;
+    described.extended_record = 1;
+    testing_support::TitleFields adult = title("BODY HEAT");
+    adult.rating = "X ";
     write_titles({{3, title("ZULU")}, {7, described}, {5, adult}});
     write_descriptions({{1, "IN SPACE NO ONE CAN HEAR YOU SCREAM"}});
   }

@@ -11,14 +11,11 @@ namespace {
 using listing_fixture::Catalogue;
 using listing_fixture::title;
 using testing_support::Headless;
+using testing_support::padded;
 
-std::string padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
-
-store::TitleRecord described(store::TitleRecord t, int form, int record) {
-  t.set_extended_form(static_cast<std::int16_t>(form));
-  t.set_extended_record(static_cast<std::int16_t>(record));
+testing_support::TitleFields described(testing_support::TitleFields t, int form, int record) {
+  t.extended_form = static_cast<std::int16_t>(form);
+  t.extended_record = static_cast<std::int16_t>(record);
   return t;
 }
 
@@ -28,15 +25,15 @@ struct Selection : Catalogue {
     auto t = [](const std::string& text, const std::string& artist, const std::string& year,
                 const std::string& medium, const std::string& type, const std::string& chroma,
                 const std::string& rating, const std::string& sound, const std::string& line) {
-      store::TitleRecord r = title(text);
-      r.set_artist(artist);
-      r.set_year(year);
-      r.set_medium(medium);
-      r.set_classification(type);
-      r.set_chroma(chroma);
-      r.set_rating(rating);
-      r.set_sound(sound);
-      r.set_short_description(line);
+      testing_support::TitleFields r = title(text);
+      r.artist = artist;
+      r.year = year;
+      r.medium = medium;
+      r.classification = type;
+      r.chroma = chroma;
+      r.rating = rating;
+      r.sound = sound;
+      r.short_description = line;
       return r;
     };
     write_titles({

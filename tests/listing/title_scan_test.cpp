@@ -29,8 +29,8 @@ struct Scan : Catalogue {
 };
 
 TEST_F(Scan, EveryTitleInUseIsAStepAndOnlyThoseInRangeAreVisited) {
-  store::TitleRecord damaged = title("DAMAGED");
-  damaged.set_status(9);
+  testing_support::TitleFields damaged = title("DAMAGED");
+  damaged.status = 9;
   write_titles({{4, title("ZORRO")}, {2, title("")}, {9, title("ALIEN")}, {6, damaged}});
   Headless& h = headless("");
   h.program.store.open_all();
@@ -52,7 +52,8 @@ TEST_F(Scan, TitlesChangedBetweenListingsAppearInTheirNewPlace) {
   Headless& h = headless("");
   h.program.store.open_all();
   EXPECT_EQ(trace(h.program)[4], "t1");
-  h.program.store.title = title("ALPHA");
+  h.program.store.read_title(2);
+  h.program.store.title.set_title("ALPHA");
   h.program.store.write_title(2);
   EXPECT_EQ(trace(h.program)[4], "t2");
 }
