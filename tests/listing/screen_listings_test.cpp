@@ -146,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"9", 20, {}, 20}, PageCase{"9", 21, {21}, 0},
                       PageCase{"9", 22, {21}, 1}, PageCase{"9", 44, {21, 22}, 1}));
 
+// A full catalogue: 45 pages and 10 titles alphabetically; 21, then 44 pages of 22 and 11 by
+// number.
+std::vector<int> full_catalogue_by_number() {
+  std::vector<int> pages(45, 22);
+  pages.front() = 21;
+  return pages;
+}
+INSTANTIATE_TEST_SUITE_P(FullCatalogue, PageBreaks,
+                         ::testing::Values(PageCase{"{Enter}", 1000, std::vector<int>(45, 22), 10},
+                                           PageCase{"9", 1000, full_catalogue_by_number(), 11}));
+
 TEST_F(TitleOnlyListing, TheEndingPromptsStandOnRows24And25WithoutScrolling) {
   write_titles(numbered_titles(3));
   Headless& h = run_keys("4{Enter}{dump}x");
