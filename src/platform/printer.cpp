@@ -118,7 +118,10 @@ void LinePrinter::check_paper() {
 
 void LinePrinter::put(char ch) {
   if (static_cast<int>(line_.size()) >= Width) end_line();
-  line_ += ch;
+  // A control byte found in a record would feed a form, add a line or switch the printer's
+  // mode: it goes out as a blank, keeping the columns.
+  auto code = static_cast<unsigned char>(ch);
+  line_ += code < 32 || code == 127 ? ' ' : ch;
 }
 
 void LinePrinter::print(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The line printer: lines of 80 characters, positioning to a column, print zones of 14 columns,
-// CR LF after each line, no form feed. Text is code page 437 bytes.
+// CR LF after each line, no form feed. Text is code page 437 bytes; the control codes 0 to 31
+// and 127 are printed as blanks, so no other byte than the line end controls the printer.
 #include <chrono>
 #include <memory>
 #include <string>

@@ -63,6 +63,14 @@ TEST(LinePrinter, ItemsThatDoNotFitStartANewLineAndLongOnesWrapAt80) {
                             "\r\nwwwww\r\n" + std::string(80, 'x') + "\r\n");
 }
 
+TEST(LinePrinter, ControlBytesGoOutAsBlanksAndThePcCharactersAsTheyAre) {
+  Capture sink;
+  LinePrinter printer(sink);
+  printer.print(std::string("a\0b\x0C\r\n\x1B\x7F\x80\xFF", 10));
+  printer.end_line();
+  EXPECT_EQ(sink.bytes, std::string("a b     \x80\xFF\r\n"));
+}
+
 TEST(LinePrinter, OutOfPaperFailsEveryPrint) {
   Capture sink;
   LinePrinter printer(sink);

@@ -12,6 +12,7 @@ const ScreenImage& screen_image(ScreenId id) {
     images[13] = pictures::title_list_frame();
     images[14] = pictures::error_warning();
     images[18] = pictures::adult_filter();
+    images[19] = pictures::printer_window();
     images[20] = pictures::key_strip();
     images[21] = pictures::classification_list();
     return images;

@@ -9,6 +9,7 @@ ScreenImage reel_frame();           // 10
 ScreenImage title_list_frame();     // 13
 ScreenImage error_warning();        // 14
 ScreenImage adult_filter();         // 18
+ScreenImage printer_window();       // 19
 ScreenImage key_strip();            // 20
 ScreenImage classification_list();  // 21
 
