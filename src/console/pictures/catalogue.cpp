@@ -8,6 +8,7 @@ const ScreenImage& screen_image(ScreenId id) {
   static const std::array<ScreenImage, 26> all = [] {
     std::array<ScreenImage, 26> images{};
     images[0] = pictures::main_menu();
+    images[8] = pictures::listing_menu();
     images[10] = pictures::reel_frame();
     images[13] = pictures::title_list_frame();
     images[14] = pictures::error_warning();

@@ -5,6 +5,7 @@
 namespace console::pictures {
 
 ScreenImage main_menu();            // 0
+ScreenImage listing_menu();         // 8
 ScreenImage reel_frame();           // 10
 ScreenImage title_list_frame();     // 13
 ScreenImage error_warning();        // 14
