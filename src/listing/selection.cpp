@@ -14,11 +14,6 @@ bool begins_with(std::string_view field, std::string_view key) {
   return field.substr(0, key.size()) == key;
 }
 
-bool has_extended_description(const store::TitleRecord& title) {
-  const int form = title.extended_form();
-  return (form == 1 || form == 2) && title.extended_record_number() != 0;
-}
-
 bool adult_rating(const store::TitleRecord& title) {
   const std::string rating = title.rating();
   return rating == "NC" || rating == "X " || rating == "XX";
@@ -47,6 +42,11 @@ bool field_matches(const store::TitleRecord& title, int criterion, std::string_v
 }
 
 }  // namespace
+
+bool has_extended_description(const store::TitleRecord& title) {
+  const int form = title.extended_form();
+  return (form == 1 || form == 2) && title.extended_record_number() != 0;
+}
 
 std::string upper_case(std::string text) {
   for (char& ch : text)
