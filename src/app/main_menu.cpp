@@ -11,6 +11,15 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 2:
+      listing::list_one_title(p);
+      break;
+    case 3:
+      listing::list_all_titles(p);
+      break;
+    case 4:
+      listing::list_all_title_only(p);
+      break;
     case 5:
       listing::print_all_titles(p);
       break;

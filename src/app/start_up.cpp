@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "entry/entry.h"
+#include "printing/printing.h"
 
 namespace app {
 namespace {
@@ -16,7 +18,12 @@ void bind_handlers(Program& p) {
   auto& keyboard = p.keyboard;
   keyboard.bind(1, [&p] { end_program(p); });
   keyboard.bind(2, [&p] { toggle_key_strip(p); });
+  keyboard.bind(3, [&p] { printing::print_title_label(p); });
+  keyboard.bind(4, [&p] { printing::print_index_card(p); });
   keyboard.bind(6, [&p] { set_adult_filter(p); });
+  keyboard.bind(7, [&p] { entry::show_purchase_details(p); });
+  keyboard.bind(8, [&p] { entry::change_last_viewed(p); });
+  keyboard.bind(9, [&p] { entry::add_purchase_details(p); });
   keyboard.bind(10, [&p] { show_instructions(p); });
 }
 

@@ -85,9 +85,8 @@ std::string ask_search_text(Program& p, int& criterion) {
     case 6: {
       new_page(p, PromptScreen);
       page_drawn(p);
-      const std::string typed =
-          upper_case(ask_item(p, 12, 10, "Enter B for Black & White and C For Color...",
-                              PromptMark::Question));
+      const std::string typed = upper_case(ask_item(
+          p, 12, 10, "Enter B for Black & White and C For Color...", PromptMark::Question));
       return typed == "B" ? "B" : "C";
     }
     case 7: {
@@ -141,6 +140,7 @@ std::string search_text_shown(int criterion, const std::string& key) {
 }  // namespace
 
 ListingRequest choose_listing(Program& p, ListingMenuMode mode) {
+  p.listing.Listed = false;
   new_page(p, ListingMenuScreen);
   page_drawn(p);
   if (mode == ListingMenuMode::TitleOnly) p.screen.print_at(21, 33, "By Title Number        ");

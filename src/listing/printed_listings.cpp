@@ -31,7 +31,7 @@ void empty_lines(platform::LinePrinter& printer, int count) {
 // The extended description under an entry: the table's two columns of five rows, or the
 // paragraph's four rows of 50. Returns the lines printed.
 int print_extended(Program& p, const store::TitleRecord& title) {
-  if (!has_extended_description(title)) return 0;
+  if (!title.has_extended_description()) return 0;
   const int form = title.extended_form();
   p.store.read_extended(title.extended_record_number());
   const std::string text = p.store.extended.text();

@@ -9,6 +9,7 @@
 namespace listing {
 namespace {
 
+inline constexpr console::ScreenId PromptScreen = 11;
 inline constexpr console::ScreenId ScanScreen = 12;
 inline constexpr console::ScreenId ListFrame = 13;
 inline constexpr int LinesPerPage = 22;
@@ -40,6 +41,42 @@ void next_list_page(Program& p, int& row) {
 
 }  // namespace
 
+void list_all_titles(Program& p) {
+  choose_listing(p, ListingMenuMode::Normal);
+  console::suspend_key_strip(p);
+  p.screen.clear();
+  console::show_screen(p, PromptScreen);
+  p.listing.CallerMode = ListingState::Caller::ListAll;
+  console::resume_key_strip(p);
+  p.keyboard.disable(2);
+  const bool testing = p.shell.AdultFilter || p.selection.ListingCriterion != 0;
+  ScanListing scan;
+  scan.scanning_display = [&] {
+    p.screen.set_colour(15, 1);
+    p.screen.print_at(11, 20, "SCANNING FILES...");
+    p.listing.Listed = false;
+  };
+  scan.prepare = [&] {
+    if (p.selection.ListingCriterion == 0) return;
+    console::suspend_key_strip(p);
+    console::show_screen(p, ScanScreen);
+    console::resume_key_strip(p);
+    p.screen.set_colour(10, 0);
+  };
+  scan.after_search = [&](int step) {
+    if (testing) p.screen.print_at(15, 52, number_alone(step));
+  };
+  scan.action = [&](int number) {
+    p.keyboard.enable(2);
+    p.shell.TitleNumber = number;
+    show_title(p);
+  };
+  scan_titles_in_order(p, scan);
+  if (!p.listing.Listed) report_not_found(p);
+  p.screen.print_at(15, 27, p.shell.HitAnyKey + "to RETURN to Menu  ");
+  console::wait_key(p);
+}
+
 void list_all_title_only(Program& p) {
   console::suspend_key_strip(p);
   p.keyboard.disable(2);
@@ -47,7 +84,7 @@ void list_all_title_only(Program& p) {
     list_by_title_number(p);
     return;
   }
-  bool listed = false, begun = false;
+  bool begun = false;
   int lines = 0, row = 1;
   ScanListing scan;
   scan.scanning_display = [&] {
@@ -69,14 +106,14 @@ void list_all_title_only(Program& p) {
     }
     ++row;
     p.screen.print_at(row, 16, "Title #" + four_columns(number) + "  " + p.TitleKeyTable[number]);
-    listed = true;
+    p.listing.Listed = true;
     if (++lines % LinesPerPage == 0) next_list_page(p, row);
   };
   scan.after_step = [&](int step) {
     if (begun) p.screen.print_at(24, 40, "Scanning" + number_alone(step));
   };
   scan_titles_in_order(p, scan);
-  if (listed) {
+  if (p.listing.Listed) {
     p.screen.print_at(24, 40, p.shell.HitAnyKey + std::string(11, ' '));
     console::wait_key(p);
     // Row 25 takes the prompt without a line end, so the screen does not scroll.
@@ -100,10 +137,10 @@ void list_by_title_number(Program& p) {
     // Only titles in use, as the alphabetical scan counts them: a damaged status is no title.
     if (title.status() != store::InUseMarker) continue;
     // The adult filter promises that such titles are not listed, by number too.
-    if (p.shell.AdultFilter && adult_title_hidden(p)) continue;
+    if (adult_title_hidden(p)) continue;
     ++row;
-    p.screen.print_at(row, 16,
-                      "Title # " + four_columns(n) + "   " + without_trailing_blanks(title.title()));
+    p.screen.print_at(
+        row, 16, "Title # " + four_columns(n) + "   " + without_trailing_blanks(title.title()));
     if (++lines % LinesPerPage == 0) next_list_page(p, row);
   }
   if (lines % LinesPerPage != 0) {

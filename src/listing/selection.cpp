@@ -14,9 +14,9 @@ bool begins_with(std::string_view field, std::string_view key) {
   return field.substr(0, key.size()) == key;
 }
 
-bool adult_rating(const store::TitleRecord& title) {
-  const std::string rating = title.rating();
-  return rating == "NC" || rating == "X " || rating == "XX";
+bool has_extended_description(const store::TitleRecord& title) {
+  const int form = title.extended_form();
+  return (form == 1 || form == 2) && title.extended_record_number() != 0;
 }
 
 // The test of the title's own fields, once its record is read.
@@ -43,11 +43,6 @@ bool field_matches(const store::TitleRecord& title, int criterion, std::string_v
 
 }  // namespace
 
-bool has_extended_description(const store::TitleRecord& title) {
-  const int form = title.extended_form();
-  return (form == 1 || form == 2) && title.extended_record_number() != 0;
-}
-
 std::string upper_case(std::string text) {
   for (char& ch : text)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -68,7 +63,7 @@ bool title_selected(Program& p, int number) {
   p.store.read_title(number);
   const store::TitleRecord& title = p.store.title;
   if (!field_matches(title, criterion, key)) return false;
-  if (p.shell.AdultFilter && adult_rating(title)) return false;
+  if (adult_title_hidden(p)) return false;
   if (criterion != 9) return true;
   if (contains(lower_case(title.short_description()), key)) return true;
   // A damaged link is no description: nothing is read through it.
