@@ -95,17 +95,24 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
   casablanca.set_extended_record(3);
   std::string paragraph = pad("OF ALL THE GIN JOINTS", 50) + pad("IN ALL THE TOWNS", 50);
 
-  // Damaged links print no description, and nothing is read through them.
-  store::TitleRecord dune = catalogue_title("DUNE");
+  // The longest fields, and damaged links that print no description.
+  const std::string dune_title = "DUNE" + std::string(36, 'X');
+  const std::string dune_artist(28, 'A');
+  store::TitleRecord dune = catalogue_title(dune_title);
+  dune.set_artist(dune_artist);
   dune.set_extended_form(1);
   dune.set_extended_record(0);
   store::TitleRecord eraser = catalogue_title("ERASER\x0C\x1B" "E");  // control bytes
   eraser.set_extended_form(2);
   eraser.set_extended_record(2000);
   eraser.set_rating("P3");
+  // A link to a record the file does not hold: blank rows.
+  store::TitleRecord fargo = catalogue_title("FARGO");
+  fargo.set_extended_form(2);
+  fargo.set_extended_record(900);
 
   write_catalogue(dir.path.string(),
-                  {{5, eraser}, {2, alien}, {4, dune}, {1, blade}, {3, casablanca}},
+                  {{5, eraser}, {2, alien}, {4, dune}, {1, blade}, {3, casablanca}, {6, fargo}},
                   {{2, table}, {3, paragraph}});
   std::string before = data_files();
   Headless& h = start("5{Enter}x", true);
@@ -141,13 +148,18 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
               "     " + std::string(50, ' ') + "\r\n"
               "     " + std::string(50, ' ') + "\r\n"
               "\r\n" +
-              // DUNE and ERASER: no description through a damaged link
               line1(4, " Color", "PG") +
-              "DUNE\r\n" + plain_line3 + "\r\n" + std::string(39, ' ') + "\r\n"
+              dune_title + "\r\n"
+              " 1979    " + dune_artist + std::string(12, ' ') + " Hi-Fi Stereo\r\n" +
+              std::string(39, ' ') + "\r\n"
               "\r\n" +
               line1(5, " Color", "PG-13") +
               "ERASER  E\r\n" + plain_line3 + "\r\n" + std::string(39, ' ') + "\r\n"
-              "\r\n";
+              "\r\n" +
+              line1(6, " Color", "PG") +
+              "FARGO\r\n" + plain_line3 + "\r\n" + std::string(39, ' ') + "\r\n";
+  for (int k = 0; k < 4; ++k) expected += std::string(55, ' ') + "\r\n";
+  expected += "\r\n";
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(data_files(), before);
   EXPECT_TRUE(h.input.showed("TURN PRINTER ON"));
