@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/errors.h"
 #include "support/cups_lab.h"
@@ -116,6 +117,32 @@ TEST_F(CupsPrinting, APrinterThatCannotPrintIsReportedAndLeavesNoJobBehind) {
     }
     EXPECT_EQ(lab.output(), "");
   }
+}
+
+TEST_F(CupsPrinting, AJobThatNeverPrintsIsGivenUpWhenItsWindowClosesOnTheProgramsClock) {
+  ASSERT_EQ(lab.run("echo offline-wait >" + lab.output_path() + ".mode"), 0);
+  CupsTiming timing = lab.timing();
+  timing.window = std::chrono::seconds(10);
+  timing.poll = std::chrono::seconds(1);
+  int looks = 0;
+  // Ten seconds of the program's clock go by in half a second of the test's.
+  timing.sleep = [&looks](std::chrono::milliseconds) {
+    ++looks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  CupsPrinterSink sink("lp1", timing);
+  LinePrinter printer(sink);
+  printer.print("never");
+  printer.end_line();
+  try {
+    printer.end_job();
+    FAIL() << "an off-line printer must not pass for one that printed";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.number, error::DeviceTimeout);
+  }
+  EXPECT_EQ(looks, 10);
+  EXPECT_EQ(lab.jobs_left(), "") << "the job is cancelled, so it does not print later";
+  ASSERT_EQ(lab.run("echo ok >" + lab.output_path() + ".mode"), 0);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ case $mode in
     echo 'STATE: +media-empty-error' >&2
     echo 'ERROR: Out of paper.' >&2
     exit 4 ;;
+  offline-wait)
+    echo 'STATE: +offline-report' >&2
+    while [ "$(cat "$out.mode" 2>/dev/null)" = offline-wait ]; do sleep 0.1; done ;;
 esac
 echo 'STATE: -media-empty-error,offline-report' >&2
 if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
