@@ -21,7 +21,8 @@ std::vector<std::string> reason_keywords(const std::string& reasons) {
   for (std::string word; std::getline(list, word, ',');) {
     for (const char* ending : {"-report", "-warning", "-error"}) {
       std::string end = ending;
-      if (word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0) {
+      if (word.size() > end.size() &&
+          word.compare(word.size() - end.size(), end.size(), end) == 0) {
         word.resize(word.size() - end.size());
         break;
       }
@@ -72,8 +73,7 @@ CupsVerdict cups_verdict(const CupsState& state) {
     return {false, error::OutOfPaper};
   if (state.job_state == IPP_JSTATE_CANCELED || state.job_state == IPP_JSTATE_ABORTED)
     return {false, error::DeviceFault};
-  if (state.printer_state == Stopped || !state.accepting ||
-      state.job_state == IPP_JSTATE_STOPPED)
+  if (state.printer_state == Stopped || !state.accepting || state.job_state == IPP_JSTATE_STOPPED)
     return {false, error::DeviceTimeout};
   if (state.job_state == 0) return {};
   if (has_error_reason(state.printer_reasons)) return {false, error::DeviceFault};
@@ -120,8 +120,8 @@ void CupsPrinterSink::drop() noexcept {
   http_ = nullptr;
   // Our job is cancelled on a connection of its own: the one it was sent on may be mid-request.
   if (job_) {
-    if (http_t* again = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                     cupsEncryption(), 1, timing_.connect_ms, nullptr)) {
+    if (http_t* again = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                     1, timing_.connect_ms, nullptr)) {
       cupsCancelJob2(again, destination_.c_str(), job_, 0);
       httpClose(again);
     }
@@ -151,8 +151,7 @@ void CupsPrinterSink::start_job() {
 
 void CupsPrinterSink::send(std::string_view bytes) {
   if (!job_) start_job();
-  http_status_t status =
-      cupsWriteRequestData(http_, bytes.data(), bytes.size());
+  http_status_t status = cupsWriteRequestData(http_, bytes.data(), bytes.size());
   if (status == HTTP_STATUS_ERROR) fail(error::DeviceTimeout);
   if (status != HTTP_STATUS_CONTINUE) fail(error::DeviceFault);
 }
@@ -165,8 +164,8 @@ bool CupsPrinterSink::observe(CupsState& state) {
 
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                   "/jobs/%d", job_);
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d",
+                   job_);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());

@@ -13,11 +13,11 @@ namespace platform {
 
 // What the scheduler says about the destination and our job.
 struct CupsState {
-  int printer_state = 3;          // 3 idle, 4 processing, 5 stopped
-  std::string printer_reasons;    // keywords separated by commas; "none" or empty for none
+  int printer_state = 3;        // 3 idle, 4 processing, 5 stopped
+  std::string printer_reasons;  // keywords separated by commas; "none" or empty for none
   bool accepting = true;
-  int job_state = 0;              // 0 before our job exists, else the IPP job state 3 to 9
-  bool window_closed = false;     // the time for watching a finished job is up
+  int job_state = 0;           // 0 before our job exists, else the IPP job state 3 to 9
+  bool window_closed = false;  // the time for watching a finished job is up
 };
 
 // Go on (the job printed, or nothing is wrong yet), keep watching, or fail with the PC's error

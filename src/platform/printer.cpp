@@ -50,8 +50,8 @@ FilePrinterSink::~FilePrinterSink() {
 
 void FilePrinterSink::open() {
   // Without O_NONBLOCK opening a pipe that nobody reads would wait for a reader for ever.
-  int fd = files_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                       0666);
+  int fd =
+      files_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) throw DeviceError{error::DeviceTimeout};
   struct stat st {};
   regular_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

@@ -27,22 +27,30 @@ TEST(CupsVerdict, StatesOfTheQueueAndTheJobMapOntoThePcErrors) {
       {"idle queue before the job", {3, "none", true, 0, false}, false, 0},
       {"a stale paper reason before the job", {3, "media-empty-error", true, 0, false}, false, 0},
       {"stopped by hand", {5, "paused", true, 0, false}, false, error::DeviceTimeout},
-      {"stopped for paper", {5, "media-empty-error,paused", true, 0, false}, false,
+      {"stopped for paper",
+       {5, "media-empty-error,paused", true, 0, false},
+       false,
        error::OutOfPaper},
       {"not accepting", {3, "none", false, 0, false}, false, error::DeviceTimeout},
       {"printing", {4, "none", true, 5, false}, true, 0},
       {"printed, stale paper reason", {3, "media-empty-error", true, 9, false}, false, 0},
       {"waiting for paper", {4, "media-empty", true, 5, false}, false, error::OutOfPaper},
-      {"held for paper (retry policy)", {3, "media-needed-warning", true, 4, false}, false,
+      {"held for paper (retry policy)",
+       {3, "media-needed-warning", true, 4, false},
+       false,
        error::OutOfPaper},
       {"queue stopped under our job", {5, "paused", true, 3, false}, false, error::DeviceTimeout},
       {"aborted", {3, "none", true, 8, false}, false, error::DeviceFault},
       {"cancelled by someone", {3, "none", true, 7, false}, false, error::DeviceFault},
       {"another error reason", {4, "other-error", true, 5, false}, false, error::DeviceFault},
       {"offline, still in time", {4, "offline-report", true, 5, false}, true, 0},
-      {"offline when time is up", {4, "offline-report", true, 5, true}, false,
+      {"offline when time is up",
+       {4, "offline-report", true, 5, true},
+       false,
        error::DeviceTimeout},
-      {"connecting when time is up", {4, "connecting-to-device", true, 3, true}, false,
+      {"connecting when time is up",
+       {4, "connecting-to-device", true, 3, true},
+       false,
        error::DeviceTimeout},
       {"slow but fine when time is up", {4, "none", true, 5, true}, false, 0},
   };
@@ -111,9 +119,9 @@ TEST_F(CupsPrinting, APrinterThatCannotPrintIsReportedAndLeavesNoJobBehind) {
     EXPECT_EQ(print_two_lines(c.queue), c.error);
     if (c.admin != "stop") {
       EXPECT_EQ(lab.jobs_left(), "") << "a job left behind would print later";
-      ASSERT_EQ(lab.run("cupsenable lp1 && cupsaccept lp1 && echo ok >" + lab.output_path() +
-                        ".mode"),
-                0);
+      ASSERT_EQ(
+          lab.run("cupsenable lp1 && cupsaccept lp1 && echo ok >" + lab.output_path() + ".mode"),
+          0);
     }
     EXPECT_EQ(lab.output(), "");
   }

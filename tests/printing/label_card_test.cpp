@@ -51,18 +51,23 @@ TEST_F(LabelCardTest, TheSpaceBarPrintsTheCardAndTheScreenComesBackAsItWas) {
   std::string description = h.program.store.title.short_description();
   int split = printing::description_break(description);
   ASSERT_EQ(split, 35);
-  std::string expected = "\r\n"
-                         "ALIEN" + std::string(35, ' ') + "\r\n"
-                         "\r\n"
-                         "  Sci-Fi/Horror    \"NC-17\"       1979\r\n"
-                         "RIDLEY SCOTT" + std::string(16 + 3, ' ') + "Color\r\n"
-                         "  VHS Tape   117 min   Hi-Fi Stereo \r\n"
-                         "\r\n" +
-                         description.substr(0, 35) + "\r\n" + description.substr(35) + "\r\n"
-                         "\r\n"
-                         "  7 \r\n"
-                         "\r\n"
-                         "\r\n";
+  const std::vector<std::string> card = {
+      "",
+      "ALIEN" + std::string(35, ' '),
+      "",
+      "  Sci-Fi/Horror    \"NC-17\"       1979",
+      "RIDLEY SCOTT" + std::string(16 + 3, ' ') + "Color",
+      "  VHS Tape   117 min   Hi-Fi Stereo ",
+      "",
+      description.substr(0, 35),
+      description.substr(35),
+      "",
+      "  7 ",
+      "",
+      "",
+  };
+  std::string expected;
+  for (const auto& line : card) expected += line + "\r\n";
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(platform::text_dump(h.screen), before);
   EXPECT_EQ(h.input.beeps(), 1);
@@ -84,7 +89,9 @@ TEST_F(LabelCardTest, AnyOtherKeyClosesTheWindowWithABeepAndPrintsNothing) {
 
 TEST_F(LabelCardTest, TheLabelIsTheWholeTitleFieldFromColumnThreeAndTakesOneMoreKey) {
   Headless& h = shown(" xy");
-  h.program.store.title.set_title("ALIEN\x0C\x1B" "E");  // a form feed and ESC in the record
+  h.program.store.title.set_title(
+      "ALIEN\x0C\x1B"
+      "E");  // a form feed and ESC in the record
   h.input.recording = true;
   printing::print_title_label(h.program);
   EXPECT_EQ(printed(), "\r\n  ALIEN  E" + std::string(32, ' ') + "\r\n");

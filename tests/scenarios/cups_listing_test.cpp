@@ -70,9 +70,9 @@ TEST_F(CupsListingTest, AQueueThatCannotPrintGivesTheWarningAndTheMenu) {
     EXPECT_NE(h.dumps.str().find("VIDEO MENU"), std::string::npos);
     if (!c.admin.empty()) {
       EXPECT_EQ(lab.jobs_left(), "");
-      ASSERT_EQ(lab.run("cupsenable lp1 && cupsaccept lp1 && echo ok >" + lab.output_path() +
-                        ".mode"),
-                0);
+      ASSERT_EQ(
+          lab.run("cupsenable lp1 && cupsaccept lp1 && echo ok >" + lab.output_path() + ".mode"),
+          0);
     }
   }
   EXPECT_EQ(lab.output(), "");

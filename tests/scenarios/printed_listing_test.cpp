@@ -102,7 +102,9 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
   dune.set_artist(dune_artist);
   dune.set_extended_form(1);
   dune.set_extended_record(0);
-  store::TitleRecord eraser = catalogue_title("ERASER\x0C\x1B" "E");  // control bytes
+  store::TitleRecord eraser = catalogue_title(
+      "ERASER\x0C\x1B"
+      "E");  // control bytes
   eraser.set_extended_form(2);
   eraser.set_extended_record(2000);
   eraser.set_rating("P3");
@@ -119,47 +121,61 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
 
   auto line1 = [](int n, const std::string& chroma, const std::string& rating) {
     return " #    " + std::to_string(n) + std::string(12, ' ') + "Sci-Fi/Horror  117 min    " +
-           "VHS Tape    " + chroma + std::string(69 - 58 - chroma.size(), ' ') + rating + "\r\n";
+           "VHS Tape    " + chroma + std::string(69 - 58 - chroma.size(), ' ') + rating;
   };
   const std::string plain_line3 = " 1979" + std::string(44, ' ') + " Hi-Fi Stereo";
-  std::string expected =
+  const std::string no_description(39, ' ');
+  std::vector<std::string> lines = {
       // ALIEN: codes outside the tables, a counter, a centred description
-      " #    2             Not Entered   117 min  Not Entered    Color     NC-17\r\n"
-      "ALIEN" + std::string(46, ' ') + "Counter/Index: 12  \r\n"
-      " 1979" + std::string(44, ' ') + "  Not Entered\r\n" +
-      std::string(27, ' ') + "THE CREW OF THE NOSTROMO\r\n"
-      "\r\n" +
+      " #    2             Not Entered   117 min  Not Entered    Color     NC-17",
+      "ALIEN" + std::string(46, ' ') + "Counter/Index: 12  ",
+      " 1979" + std::string(44, ' ') + "  Not Entered",
+      std::string(27, ' ') + "THE CREW OF THE NOSTROMO",
+      "",
       // BLADE RUNNER: a counter of blanks, black and white, 76 characters from column 2, the
       // vertical description in two columns
-      line1(1, "B&W", "PG") +
-      "BLADE RUNNER" + std::string(39, ' ') + "Counter/Index:     \r\n"
-      " 1982    RIDLEY SCOTT" + std::string(28, ' ') + " Hi-Fi Stereo\r\n"
-      " " + std::string(76, 'D') + "\r\n";
+      line1(1, "B&W", "PG"),
+      "BLADE RUNNER" + std::string(39, ' ') + "Counter/Index:     ",
+      " 1982    RIDLEY SCOTT" + std::string(28, ' ') + " Hi-Fi Stereo",
+      " " + std::string(76, 'D'),
+  };
   for (int k = 0; k < 5; ++k)
-    expected += "    " + pad("LEFT ROW " + std::to_string(k), 20) + "    " +
-                pad("RIGHT " + std::to_string(k), 20) + "\r\n";
-  expected += "\r\n" +
-              // CASABLANCA: the paragraph in four rows of 50, blank rows kept
-              line1(3, " Color", "PG") +
-              "CASABLANCA\r\n" + plain_line3 + "\r\n" +
-              std::string(34, ' ') + "  PLAY IT\r\n"
-              "     " + pad("OF ALL THE GIN JOINTS", 50) + "\r\n"
-              "     " + pad("IN ALL THE TOWNS", 50) + "\r\n"
-              "     " + std::string(50, ' ') + "\r\n"
-              "     " + std::string(50, ' ') + "\r\n"
-              "\r\n" +
-              line1(4, " Color", "PG") +
-              dune_title + "\r\n"
-              " 1979    " + dune_artist + std::string(12, ' ') + " Hi-Fi Stereo\r\n" +
-              std::string(39, ' ') + "\r\n"
-              "\r\n" +
-              line1(5, " Color", "PG-13") +
-              "ERASER  E\r\n" + plain_line3 + "\r\n" + std::string(39, ' ') + "\r\n"
-              "\r\n" +
-              line1(6, " Color", "PG") +
-              "FARGO\r\n" + plain_line3 + "\r\n" + std::string(39, ' ') + "\r\n";
-  for (int k = 0; k < 4; ++k) expected += std::string(55, ' ') + "\r\n";
-  expected += "\r\n";
+    lines.push_back("    " + pad("LEFT ROW " + std::to_string(k), 20) + "    " +
+                    pad("RIGHT " + std::to_string(k), 20));
+  lines.insert(lines.end(), {
+                                "",
+                                // CASABLANCA: the paragraph in four rows of 50, blanks kept
+                                line1(3, " Color", "PG"),
+                                "CASABLANCA",
+                                plain_line3,
+                                std::string(34, ' ') + "  PLAY IT",
+                                "     " + pad("OF ALL THE GIN JOINTS", 50),
+                                "     " + pad("IN ALL THE TOWNS", 50),
+                                "     " + std::string(50, ' '),
+                                "     " + std::string(50, ' '),
+                                "",
+                                // DUNE: the longest fields
+                                line1(4, " Color", "PG"),
+                                dune_title,
+                                " 1979    " + dune_artist + std::string(12, ' ') + " Hi-Fi Stereo",
+                                no_description,
+                                "",
+                                // ERASER: control bytes as blanks
+                                line1(5, " Color", "PG-13"),
+                                "ERASER  E",
+                                plain_line3,
+                                no_description,
+                                "",
+                                // FARGO: a description record past the end of the file
+                                line1(6, " Color", "PG"),
+                                "FARGO",
+                                plain_line3,
+                                no_description,
+                            });
+  for (int k = 0; k < 4; ++k) lines.push_back(std::string(55, ' '));
+  lines.push_back("");
+  std::string expected;
+  for (const auto& line : lines) expected += line + "\r\n";
   EXPECT_EQ(printed(), expected);
   EXPECT_EQ(data_files(), before);
   EXPECT_TRUE(h.input.showed("TURN PRINTER ON"));
@@ -210,18 +226,27 @@ TEST_F(PrintedListingTest, ACriterionAndTheAdultFilterChooseTheTitlesPrinted) {
   store::TitleRecord adult = catalogue_title("NIGHT");
   adult.set_rating("X ");
   write_catalogue(dir.path.string(), {{1, catalogue_title("ALIEN")}, {2, jaws}, {3, adult}});
-  start("63" "79{Enter}x");
-  EXPECT_EQ(printed(), "       #    1   " + pad("ALIEN", 40) + "\r\n"
-                       "       #    3   " + pad("NIGHT", 40) + "\r\n");
+  start(
+      "63"
+      "79{Enter}x");
+  EXPECT_EQ(printed(), "       #    1   " + pad("ALIEN", 40) +
+                           "\r\n"
+                           "       #    3   " +
+                           pad("NIGHT", 40) + "\r\n");
   std::filesystem::remove(dir.file("LPT1.TXT"));
   start("{F6}6{Enter}x");
-  EXPECT_EQ(printed(), "       #    1   " + pad("ALIEN", 40) + "\r\n"
-                       "       #    2   " + pad("JAWS", 40) + "\r\n");
+  EXPECT_EQ(printed(), "       #    1   " + pad("ALIEN", 40) +
+                           "\r\n"
+                           "       #    2   " +
+                           pad("JAWS", 40) + "\r\n");
 }
 
 TEST_F(PrintedListingTest, NothingFoundPrintsNothingAndReports) {
   write_catalogue(dir.path.string(), {{1, catalogue_title("ALIEN")}});
-  Headless& h = start("53" "55{Enter}x", true);
+  Headless& h = start(
+      "53"
+      "55{Enter}x",
+      true);
   EXPECT_FALSE(std::filesystem::exists(dir.file("LPT1.TXT")));
   EXPECT_TRUE(h.input.showed("was not found in any file"));
   EXPECT_TRUE(h.input.showed("Hit any key to RETURN to MENU"));

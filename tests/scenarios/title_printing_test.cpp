@@ -14,9 +14,7 @@ using testing_support::read_bytes;
 using testing_support::write_catalogue;
 
 struct TitlePrintingTest : HeadlessTest {
-  void SetUp() override {
-    write_catalogue(dir.path.string(), {{7, catalogue_title("ALIEN")}});
-  }
+  void SetUp() override { write_catalogue(dir.path.string(), {{7, catalogue_title("ALIEN")}}); }
   Headless& start(const std::string& script, bool record = false) {
     Headless& h = headless(script);
     h.input.recording = record;

@@ -56,7 +56,8 @@ struct CupsLab {
   // The jobs still queued, as lpstat lists them.
   std::string jobs_left() const {
     std::string listing = dir.file("jobs");
-    std::system(("CUPS_SERVER='" + socket() + "' lpstat -o >'" + listing + "' 2>/dev/null").c_str());
+    std::system(
+        ("CUPS_SERVER='" + socket() + "' lpstat -o >'" + listing + "' 2>/dev/null").c_str());
     return read_bytes(listing);
   }
   // The backend runs after the job is taken: waits (a bounded while) until the output has

@@ -14,7 +14,7 @@ ScreenImage printer_window() {
       text(12, 25, "\xAE\xAE\xAE\xAE", attribute(8, 2)),  // four "«"
       text(12, 33, "INDEX CARD", window),
       text(12, 47, "\xAF\xAF\xAF\xAF", attribute(8, 2)),  // four "»"
-      repeat(13, 28, 196, 20, window),                     // "─"
+      repeat(13, 28, 196, 20, window),                    // "─"
       text(14, 25, "MAKE CERTAIN PRINTER IS ON", window),
       text(16, 23, "HIT SPACE BAR TO START PRINTING", window),
   });
