@@ -4,24 +4,24 @@
 
 #include "app/app.h"
 #include "platform/cups_printer.h"
-#include "support/catalogue.h"
 #include "support/cups_lab.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace {
 
-using testing_support::catalogue_title;
 using testing_support::CupsLab;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
-using testing_support::write_catalogue;
+using testing_support::plain_title;
 
 struct CupsListingTest : HeadlessTest {
   CupsLab lab;
   void SetUp() override {
     if (!lab.start()) GTEST_SKIP() << "no cupsd on this machine";
-    write_catalogue(dir.path.string(),
-                    {{1, catalogue_title("JAWS")}, {2, catalogue_title("ALIEN")}});
+    testing_support::Catalogue catalogue;
+    catalogue.titles = {{1, plain_title("JAWS")}, {2, plain_title("ALIEN")}};
+    catalogue.write(dir.path.string());
   }
   Headless& print_on(platform::PrinterSink& sink, const std::string& script) {
     Headless& h = headless(script);

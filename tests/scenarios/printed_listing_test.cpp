@@ -7,16 +7,18 @@
 
 #include "app/app.h"
 #include "platform/errors.h"
-#include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace {
 
-using testing_support::catalogue_title;
+using namespace std::string_literals;
+using testing_support::Catalogue;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
+using testing_support::plain_title;
 using testing_support::read_bytes;
-using testing_support::write_catalogue;
+using testing_support::TitleFields;
 
 std::string pad(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -51,71 +53,71 @@ struct PrintedListingTest : HeadlessTest {
   }
   // Titles T001, T002, ... as numbers 1 to count, each with the extended form given.
   void numbered_titles(int count, int form = 0) {
-    std::vector<std::pair<int, store::TitleRecord>> titles;
-    std::vector<std::pair<int, std::string>> extended;
+    Catalogue catalogue;
     for (int n = 1; n <= count; ++n) {
       char name[8];
       std::snprintf(name, sizeof name, "T%03d", n);
-      store::TitleRecord title = catalogue_title(name);
+      TitleFields title = plain_title(name);
       if (form) {
-        title.set_extended_form(static_cast<std::int16_t>(form));
-        title.set_extended_record(static_cast<std::int16_t>(n + 1));
-        extended.emplace_back(n + 1, std::string(200, 'e'));
+        title.extended_form = static_cast<std::int16_t>(form);
+        title.extended_record = static_cast<std::int16_t>(n + 1);
+        catalogue.descriptions[n + 1] = std::string(200, 'e');
       }
-      titles.emplace_back(n, title);
+      catalogue.titles[n] = title;
     }
-    write_catalogue(dir.path.string(), titles, extended);
+    catalogue.extended_records = count + 1;
+    catalogue.write(dir.path.string());
   }
 };
 
 TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder) {
-  store::TitleRecord alien = catalogue_title("ALIEN");
-  alien.set_classification("Q");  // codes outside the tables
-  alien.set_medium("Z");
-  alien.set_sound("Q");
-  alien.set_counter_index("12  ");
-  alien.set_rating("NC");
-  alien.set_short_description("THE CREW OF THE NOSTROMO");
+  TitleFields alien = plain_title("ALIEN");
+  alien.classification = "Q";  // codes outside the tables
+  alien.medium = "Z";
+  alien.sound = "Q";
+  alien.counter_index = "12  ";
+  alien.rating = "NC";
+  alien.short_description = "THE CREW OF THE NOSTROMO";
 
-  store::TitleRecord blade = catalogue_title("BLADE RUNNER");
-  blade.set_artist("RIDLEY SCOTT");
-  blade.set_chroma("B");
-  blade.set_year("82");
-  blade.set_counter_index("    ");
-  blade.set_short_description(std::string(76, 'D'));
-  blade.set_extended_form(1);
-  blade.set_extended_record(2);
+  TitleFields blade = plain_title("BLADE RUNNER");
+  blade.artist = "RIDLEY SCOTT";
+  blade.chroma = "B";
+  blade.year = "82";
+  blade.counter_index = "    ";
+  blade.short_description = std::string(76, 'D');
+  blade.extended_form = 1;
+  blade.extended_record = 2;
   std::string table;
   for (int k = 0; k < 5; ++k) table += pad("LEFT ROW " + std::to_string(k), 20);
   for (int k = 0; k < 5; ++k) table += pad("RIGHT " + std::to_string(k), 20);
 
-  store::TitleRecord casablanca = catalogue_title("CASABLANCA");
-  casablanca.set_short_description("  PLAY IT");  // leading blanks kept
-  casablanca.set_extended_form(2);
-  casablanca.set_extended_record(3);
+  TitleFields casablanca = plain_title("CASABLANCA");
+  casablanca.short_description = "  PLAY IT";  // leading blanks kept
+  casablanca.extended_form = 2;
+  casablanca.extended_record = 3;
   std::string paragraph = pad("OF ALL THE GIN JOINTS", 50) + pad("IN ALL THE TOWNS", 50);
 
   // The longest fields, and damaged links that print no description.
   const std::string dune_title = "DUNE" + std::string(36, 'X');
   const std::string dune_artist(28, 'A');
-  store::TitleRecord dune = catalogue_title(dune_title);
-  dune.set_artist(dune_artist);
-  dune.set_extended_form(1);
-  dune.set_extended_record(0);
-  store::TitleRecord eraser = catalogue_title(
-      "ERASER\x0C\x1B"
-      "E");  // control bytes
-  eraser.set_extended_form(2);
-  eraser.set_extended_record(2000);
-  eraser.set_rating("P3");
+  TitleFields dune = plain_title(dune_title);
+  dune.artist = dune_artist;
+  dune.extended_form = 1;
+  dune.extended_record = 0;
+  TitleFields eraser = plain_title("ERASER\x0C\x1B"s + "E");  // control bytes
+  eraser.extended_form = 2;
+  eraser.extended_record = 2000;
+  eraser.rating = "P3";
   // A link to a record the file does not hold: blank rows.
-  store::TitleRecord fargo = catalogue_title("FARGO");
-  fargo.set_extended_form(2);
-  fargo.set_extended_record(900);
+  TitleFields fargo = plain_title("FARGO");
+  fargo.extended_form = 2;
+  fargo.extended_record = 900;
 
-  write_catalogue(dir.path.string(),
-                  {{5, eraser}, {2, alien}, {4, dune}, {1, blade}, {3, casablanca}, {6, fargo}},
-                  {{2, table}, {3, paragraph}});
+  Catalogue catalogue;
+  catalogue.titles = {{5, eraser}, {2, alien}, {4, dune}, {1, blade}, {3, casablanca}, {6, fargo}};
+  catalogue.descriptions = {{2, table}, {3, paragraph}};
+  catalogue.extended_records = 3;
+  catalogue.write(dir.path.string());
   std::string before = data_files();
   Headless& h = start("5{Enter}x", true);
 
@@ -221,32 +223,28 @@ TEST_F(PrintedListingTest, OptionSixPrintsEachLineFromItsOwnTitle) {
 }
 
 TEST_F(PrintedListingTest, ACriterionAndTheAdultFilterChooseTheTitlesPrinted) {
-  store::TitleRecord jaws = catalogue_title("JAWS");
-  jaws.set_year("75");
-  store::TitleRecord adult = catalogue_title("NIGHT");
-  adult.set_rating("X ");
-  write_catalogue(dir.path.string(), {{1, catalogue_title("ALIEN")}, {2, jaws}, {3, adult}});
-  start(
-      "63"
-      "79{Enter}x");
-  EXPECT_EQ(printed(), "       #    1   " + pad("ALIEN", 40) +
-                           "\r\n"
-                           "       #    3   " +
-                           pad("NIGHT", 40) + "\r\n");
+  TitleFields jaws = plain_title("JAWS");
+  jaws.year = "75";
+  TitleFields adult = plain_title("NIGHT");
+  adult.rating = "X ";
+  Catalogue catalogue;
+  catalogue.titles = {{1, plain_title("ALIEN")}, {2, jaws}, {3, adult}};
+  catalogue.write(dir.path.string());
+  auto line = [](int n, const std::string& title) {
+    return "       #    " + std::to_string(n) + "   " + pad(title, 40) + "\r\n";
+  };
+  start("6379{Enter}x");  // option 6, criterion 3 (the year), 1979
+  EXPECT_EQ(printed(), line(1, "ALIEN") + line(3, "NIGHT"));
   std::filesystem::remove(dir.file("LPT1.TXT"));
   start("{F6}6{Enter}x");
-  EXPECT_EQ(printed(), "       #    1   " + pad("ALIEN", 40) +
-                           "\r\n"
-                           "       #    2   " +
-                           pad("JAWS", 40) + "\r\n");
+  EXPECT_EQ(printed(), line(1, "ALIEN") + line(2, "JAWS"));
 }
 
 TEST_F(PrintedListingTest, NothingFoundPrintsNothingAndReports) {
-  write_catalogue(dir.path.string(), {{1, catalogue_title("ALIEN")}});
-  Headless& h = start(
-      "53"
-      "55{Enter}x",
-      true);
+  Catalogue catalogue;
+  catalogue.titles = {{1, plain_title("ALIEN")}};
+  catalogue.write(dir.path.string());
+  Headless& h = start("5355{Enter}x", true);  // option 5, criterion 3 (the year), 1955
   EXPECT_FALSE(std::filesystem::exists(dir.file("LPT1.TXT")));
   EXPECT_TRUE(h.input.showed("was not found in any file"));
   EXPECT_TRUE(h.input.showed("Hit any key to RETURN to MENU"));

@@ -2,19 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace {
 
-using testing_support::catalogue_title;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
+using testing_support::plain_title;
 using testing_support::read_bytes;
-using testing_support::write_catalogue;
 
 struct TitlePrintingTest : HeadlessTest {
-  void SetUp() override { write_catalogue(dir.path.string(), {{7, catalogue_title("ALIEN")}}); }
+  void SetUp() override {
+    testing_support::Catalogue catalogue;
+    catalogue.titles[7] = plain_title("ALIEN");
+    catalogue.write(dir.path.string());
+  }
   Headless& start(const std::string& script, bool record = false) {
     Headless& h = headless(script);
     h.input.recording = record;
