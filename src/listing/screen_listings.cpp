@@ -16,7 +16,9 @@ inline constexpr int LinesPerPage = 22;
 
 // A number printed alone: a blank for the sign, the digits, a blank.
 std::string number_alone(int n) {
-  return " " + std::to_string(n) + " ";
+  char text[16];
+  std::snprintf(text, sizeof text, "% d ", n);
+  return text;
 }
 
 std::string four_columns(int n) {

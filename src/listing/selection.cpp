@@ -14,11 +14,6 @@ bool begins_with(std::string_view field, std::string_view key) {
   return field.substr(0, key.size()) == key;
 }
 
-bool has_extended_description(const store::TitleRecord& title) {
-  const int form = title.extended_form();
-  return (form == 1 || form == 2) && title.extended_record_number() != 0;
-}
-
 // The test of the title's own fields, once its record is read.
 bool field_matches(const store::TitleRecord& title, int criterion, std::string_view key) {
   switch (criterion) {
@@ -67,7 +62,7 @@ bool title_selected(Program& p, int number) {
   if (criterion != 9) return true;
   if (contains(lower_case(title.short_description()), key)) return true;
   // A damaged link is no description: nothing is read through it.
-  if (!has_extended_description(title)) return false;
+  if (!title.has_extended_description()) return false;
   p.store.read_extended(title.extended_record_number());
   return contains(lower_case(p.store.extended.text()), key);
 }

@@ -25,11 +25,13 @@ bool key_in_range(std::string_view key) {
 int build_title_keys(Program& p) {
   auto& keys = p.TitleKeyTable;
   int count = 0;
+  // One read of the whole file: a read per record would cost a system call each.
+  const std::vector<store::TitleRecord> records = p.store.read_titles(1, Titles);
   for (int n = 1; n <= Titles; ++n) {
-    p.store.read_title(n);
-    if (p.store.title.status() == store::InUseMarker) {
+    const store::TitleRecord& record = records[static_cast<std::size_t>(n - 1)];
+    if (record.status() == store::InUseMarker) {
       ++count;
-      std::string key = p.store.title.title();
+      std::string key = record.title();
       key.erase(key.find_last_not_of(' ') + 1);
       keys[n] = std::move(key);
     } else {

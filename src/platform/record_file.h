@@ -54,6 +54,9 @@ class RecordFile {
   // is then set; a successful read clears it).
   std::optional<std::string> read(int n);
   bool end_of_file() const { return end_of_file_; }
+  // Records first to first + count - 1 in one read: the bytes of as many of them, from the
+  // first on, as the file holds whole (the end-of-file flag set when that is not all).
+  std::string read_run(int first, int count);
   // Stores exactly one record; writing past the end extends the file. A failed write that
   // would have grown the file leaves it at its old length.
   void write(int n, std::string_view record);

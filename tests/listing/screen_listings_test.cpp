@@ -1,6 +1,8 @@
 // Options 3 and 4 through whole headless runs over catalogues written record by record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "listing/catalogue_fixture.h"
 #include "listing/listing.h"
 #include "platform/cp437.h"
@@ -184,6 +186,88 @@ TEST_F(TitleOnlyListing, TheMenuRowOfChoiceNineFollowsEachCall) {
     EXPECT_EQ(h.row_text(21, 29, 55), row21) << keys;
     EXPECT_EQ(h.row_text(23, 22, 57), "Please Enter Type of Listing desired") << keys;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct FullListing : Catalogue {
+  void SetUp() override {
+    store::TitleRecord described = title("ALIEN");
+    described.set_extended_form(2);
+    described.set_extended_record(1);
+    store::TitleRecord adult = title("BODY HEAT");
+    adult.set_rating("X ");
+    write_titles({{3, title("ZULU")}, {7, described}, {5, adult}});
+    write_descriptions({{1, "IN SPACE NO ONE CAN HEAR YOU SCREAM"}});
+  }
+  Headless& start(const std::string& script) {
+    Headless& h = headless(script);
+    h.input.recording = true;
+    app::run(h.program);
+    return h;
+  }
+};
+
+TEST_F(FullListing, EachTitleInOrderWithItsSecondPageThenTheReturnPrompt) {
+  Headless& h = start("3{Enter}{dump}x{dump}x{dump}x{dump}x");
+  auto shown = dumps();
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_NE(shown[0].find("ALIEN"), std::string::npos);
+  EXPECT_NE(shown[0].find("Title   7"), std::string::npos);
+  EXPECT_NE(shown[1].find("page 2"), std::string::npos);
+  EXPECT_NE(shown[1].find("IN SPACE NO ONE CAN HEAR YOU SCREAM"), std::string::npos);
+  EXPECT_NE(shown[2].find("BODY HEAT"), std::string::npos);
+  EXPECT_NE(shown[3].find("ZULU"), std::string::npos);
+  EXPECT_NE(shown[4].find("Φ►◄"), std::string::npos);  // over screen 12
+  EXPECT_NE(shown[4].find("Hit any key to RETURN to Menu  "), std::string::npos);
+  // Without a criterion or the filter the first title comes at once, without screen 12.
+  auto first = [&](const char* text) {
+    return std::find_if(h.input.shown.begin(), h.input.shown.end(),
+                        [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  };
+  EXPECT_LT(first("SCANNING FILES..."), first("ALIEN"));
+  EXPECT_LT(first("ALIEN"), first("Secondary File Sorting"));
+}
+
+TEST_F(FullListing, ReturnPromptInTheColoursInForce) {
+  Headless& shown = start("3{Enter}xxxx");
+  EXPECT_EQ(shown.row_text(15, 27, 57), "Hit any key to RETURN to Menu  ");
+  EXPECT_EQ(shown.screen.cell(15, 27).attr, platform::attribute(10, 0));
+  Headless& none = start("31NOTHING{Enter}");
+  EXPECT_EQ(none.row_text(10, 30, 36), "NOTHING");
+  EXPECT_EQ(none.row_text(15, 27, 57), "Hit any key to RETURN to Menu  ");
+  EXPECT_EQ(none.screen.cell(15, 27).attr, platform::attribute(15, 1));
+}
+
+TEST_F(FullListing, WithTheFilterOnACountRunsWhileTitlesAreSearched) {
+  Headless& h = start("{F6}3{Enter}{dump}x{dump}x{dump}x");
+  auto shown = dumps();
+  EXPECT_NE(shown[0].find("ALIEN"), std::string::npos);
+  EXPECT_NE(shown[2].find("ZULU"), std::string::npos);  // BODY HEAT (X) is left out
+  EXPECT_NE(shown[3].find("Hit any key to RETURN to Menu"), std::string::npos);
+  // Step 2 found the adult title and skipped it: its count stood while the search went on.
+  EXPECT_EQ(std::count_if(h.input.shown.begin(), h.input.shown.end(),
+                          [](const std::string& s) {
+                            return s.find("Secondary File Sorting") != std::string::npos &&
+                                   s.find(" 2 ") != std::string::npos;
+                          }),
+            1);
+}
+
+TEST_F(FullListing, AWordOfTheDescriptionTypedInCapitals) {
+  start("39SCREAM{Enter}{dump}x{dump}x");
+  auto shown = dumps();
+  EXPECT_NE(shown[0].find("ALIEN"), std::string::npos);
+  EXPECT_NE(shown[2].find("Hit any key to RETURN to Menu"), std::string::npos);
+}
+
+TEST_F(FullListing, F2IsOffUntilTheFirstTitleAndThenTogglesTheStrip) {
+  Headless& h = start("3{Enter}{F2}{dump}");
+  EXPECT_TRUE(h.program.shell.KeyStripShown);
+  EXPECT_NE(dumps()[0].find("F7 - Show Last Viewed"), std::string::npos);
+  EXPECT_TRUE(h.keyboard.is_enabled(2));
 }
 
 }  // namespace
