@@ -47,6 +47,11 @@ catalogue() {
 shot main-menu ''
 shot key-strip '5{F2}'
 shot reset-warning '9'
+shot new-title-form '1  a trip to home{Enter}Ridley Scott{Enter}79{Enter}'
+shot new-title-purchase '1{Enter}{Enter}{Enter}v{Enter}s{Enter}010291{Enter}'
+shot layout-choice '1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}'
+shot vertical-layout '1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}1Two columns{Enter}of five rows{Enter}'
+shot horizontal-layout '1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2Four rows of fifty letters each{Enter}'
 
 catalogue
 shot title-number-prompt '2'

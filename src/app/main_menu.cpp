@@ -1,7 +1,9 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "entry/entry.h"
 #include "listing/listing.h"
+#include "maintenance/maintenance.h"
 #include "store/store.h"
 
 namespace app {
@@ -11,6 +13,9 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 1:
+      entry::new_title(p);
+      break;
     case 2:
       listing::list_one_title(p);
       break;
@@ -25,6 +30,12 @@ void dispatch(Program& p, int choice) {
       break;
     case 6:
       listing::print_all_title_only(p);
+      break;
+    case 7:
+      maintenance::change_one_element(p);
+      break;
+    case 8:
+      maintenance::delete_one_title(p);
       break;
     case 9:
       store::reset_all_files(p);

@@ -9,9 +9,14 @@ const ScreenImage& screen_image(ScreenId id) {
     std::array<ScreenImage, 26> images{};
     images[0] = pictures::main_menu();
     images[1] = pictures::title_page();
+    images[2] = pictures::new_title_form();
+    images[3] = pictures::layout_choice();
+    images[4] = pictures::vertical_layout();
+    images[5] = pictures::horizontal_layout();
     images[6] = pictures::description_columns_page();
     images[7] = pictures::description_lines_page();
     images[8] = pictures::listing_menu();
+    images[9] = pictures::letter_menu();
     images[10] = pictures::reel_frame();
     images[11] = pictures::general_frame();
     images[12] = pictures::sorting_frame();
