@@ -3,8 +3,10 @@
 # on a socket there; the machine's own scheduler and /etc/cups are never touched.
 #   cups_lab.sh start LAB   set up LAB, start the scheduler, add the raw queue lp1 (the default)
 #   cups_lab.sh stop LAB    stop it
+# Exit status 77: no scheduler can be run here (not installed, or not root); the tests skip.
 # lp1's backend appends each job to LAB/out.txt; the word in LAB/out.txt.mode changes what it
-# does: ok, paperout-stop (reports the paper out and stops the queue).
+# does: ok; paperout-stop (reports the paper out and stops the queue); offline-wait (reports
+# the printer off line and waits, as real backends do, until the word changes).
 set -eu
 command=$1
 lab=$2
@@ -15,6 +17,8 @@ if [ "$command" = stop ]; then
 fi
 
 command -v cupsd >/dev/null || exit 77
+# The scheduler runs a backend as root only when it was started by root (CI runs as root).
+[ "$(id -u)" = 0 ] || exit 77
 mkdir -p "$lab/spool/tmp" "$lab/cache" "$lab/state" "$lab/log" "$lab/ppd" "$lab/bin/backend"
 for part in daemon filter notifier; do
   [ -e "/usr/lib/cups/$part" ] && ln -sfn "/usr/lib/cups/$part" "$lab/bin/$part"
