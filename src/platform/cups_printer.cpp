@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -182,14 +183,15 @@ void CupsPrinterSink::end_job() {
   if (cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK)
     fail(cups_request_error(cupsLastError()));
   // Queued is not printed: the job is watched until it is done or the window closes.
-  for (std::chrono::milliseconds watched{0};; watched += timing_.poll) {
+  const auto step = std::max(timing_.poll, std::chrono::milliseconds(1));
+  for (std::chrono::milliseconds watched{0};; watched += step) {
     CupsState state;
     if (!observe(state)) fail(error::DeviceTimeout);
     state.window_closed = watched >= timing_.window;
     CupsVerdict verdict = cups_verdict(state);
     if (verdict.error) fail(verdict.error);
     if (!verdict.wait) break;
-    wait(timing_.poll);
+    wait(step);
   }
   httpClose(http_);
   http_ = nullptr;
