@@ -54,6 +54,12 @@ struct ListingState {
   bool details_shown = false;  // the F7 window is on the screen
 };
 
+// Which titles the current listing shows, as its listing menu chose them.
+struct SelectionState {
+  std::int16_t ListingCriterion = 0;  // 0 all titles, 1 to 9 one criterion
+  std::string SearchKey;
+};
+
 struct Program {
   explicit Program(Machine machine)
       : screen(machine.screen),
@@ -74,4 +80,5 @@ struct Program {
   ListingState listing;
   std::array<platform::Cell, 2001> SaveBuffer{};
   std::vector<std::string> TitleKeyTable;
+  SelectionState selection;
 };

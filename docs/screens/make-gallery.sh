@@ -45,7 +45,7 @@ catalogue() {
 }
 
 shot main-menu ''
-shot key-strip '5{F2}'
+shot key-strip '6{Enter}x{F2}'
 shot reset-warning '9'
 shot new-title-form '1  a trip to home{Enter}Ridley Scott{Enter}79{Enter}'
 shot new-title-purchase '1{Enter}{Enter}{Enter}v{Enter}s{Enter}010291{Enter}'
@@ -62,3 +62,6 @@ shot description-columns '21{Enter}x'
 shot description-lines '22{Enter}x'
 shot purchase-window '22{Enter}{F9}'
 shot adult-title-refused '{F6}23{Enter}'
+shot index-card-window '21{Enter}{F4}'
+shot title-label-window '21{Enter}{F3}'
+shot printed-listing '5{Enter}'

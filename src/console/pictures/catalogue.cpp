@@ -15,6 +15,7 @@ const ScreenImage& screen_image(ScreenId id) {
     images[5] = pictures::horizontal_layout();
     images[6] = pictures::description_columns_page();
     images[7] = pictures::description_lines_page();
+    images[8] = pictures::listing_menu();
     images[9] = pictures::letter_menu();
     images[10] = pictures::reel_frame();
     images[11] = pictures::general_frame();
@@ -24,6 +25,7 @@ const ScreenImage& screen_image(ScreenId id) {
     images[16] = pictures::details_window();
     images[17] = pictures::purchase_window_over_form();
     images[18] = pictures::adult_filter();
+    images[19] = pictures::printer_window();
     images[20] = pictures::key_strip();
     images[21] = pictures::classification_list();
     images[22] = pictures::purchase_window_over_title();
