@@ -3,21 +3,17 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "help/help.h"
 
 namespace app {
 namespace {
-
-// Until the instructions viewer is built in, F10 only shows the menu again.
-void show_instructions(Program& p) {
-  redraw_menu(p);
-}
 
 void bind_handlers(Program& p) {
   auto& keyboard = p.keyboard;
   keyboard.bind(1, [&p] { end_program(p); });
   keyboard.bind(2, [&p] { toggle_key_strip(p); });
   keyboard.bind(6, [&p] { set_adult_filter(p); });
-  keyboard.bind(10, [&p] { show_instructions(p); });
+  keyboard.bind(10, [&p] { help::show_instructions(p); });
 }
 
 }  // namespace
