@@ -43,6 +43,10 @@ void main_menu(Program& p) {
   p.shell.TitleNumber = 0;
   p.input.FieldText.clear();
   p.input.FieldPos = 0;
+  // An operation cut short by the error trap leaves neither its window nor its keys behind.
+  p.keyboard.release_window();
+  for (int trap : {3, 4, 5, 7, 8, 9, platform::trap::PageUp, platform::trap::PageDown})
+    p.keyboard.disable(trap);
   p.keyboard.enable(2);
   p.input.MenuChoice = 0;
   p.screen.set_colour(15, 1);

@@ -94,7 +94,8 @@ void show_screen(Program& p, ScreenId id) {
   draw_picture(p.screen, screen_image(id));
 }
 
-void open_window(Program& p, ScreenId id) {
+void open_window(Program& p, ScreenId id, std::initializer_list<int> live_traps) {
+  if (id != KeyStripScreen) p.keyboard.hold_for_window(live_traps);
   const ScreenImage& image = screen_image(id);
   if (image.rectangles.empty()) {
     window_error(p);
@@ -109,7 +110,12 @@ void open_window(Program& p, ScreenId id) {
   draw_picture(p.screen, image);
 }
 
+void open_window(Program& p, ScreenId id) {
+  open_window(p, id, {});
+}
+
 void restore_window(Program& p, ScreenId id) {
+  if (id != KeyStripScreen) p.keyboard.release_window();
   const ScreenImage& image = screen_image(id);
   if (image.rectangles.empty()) {
     window_error(p);

@@ -1,6 +1,6 @@
 #pragma once
-// Title entry: the code tables that turn the stored codes of a title into the texts shown on
-// the screen and the printer.
+// Title entry: the purchase, viewing and cost details, and the code tables that turn the
+// stored codes of a title into the texts shown on the screen and the printer.
 #include <string>
 #include <string_view>
 
@@ -38,5 +38,34 @@ std::string chroma_criterion(std::string_view code);
 // "   (ON)" and "   (OFF)".
 std::string noise_reduction_name(std::string_view code);
 std::string noise_reduction_change(std::string_view code);
+
+// ---- Purchase, viewing and cost details ----
+
+// Asks the date purchased, the date last viewed and the cost into the purchase buffer; all
+// three left empty give the no-purchase marker. Runs inside stored screen 17 (over the
+// new-title form) or 22 (over the title display), which the caller opens before and restores
+// after; the caller writes the record.
+void purchase_window(Program& p);
+
+// The handlers of F7, F8 and F9 while a title is displayed; they act on the purchase buffer
+// of title p.shell.TitleNumber, which the display has read.
+// F7: shows the cost and the dates in a window that stays over the title; F7 again hides it.
+void show_purchase_details(Program& p);
+// F8: asks a new last-viewed date and writes the record; once per display.
+void change_last_viewed(Program& p);
+// F9: asks all three details in the purchase window and writes the record.
+void add_purchase_details(Program& p);
+
+// The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
+// in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
+std::string cost_text(std::string_view typed);
+// The cost of a stored cost field rounded to cents: the decimal number at its start, 0 when
+// it has none (so damaged text such as "abc" or "nan" is 0).
+long long cost_cents(std::string_view cost);
+// Cents as the details window shows money: right-aligned in 14 characters, "$" before the
+// first digit, commas between groups of three, two decimals ("     $1,234.00").
+std::string money_text(long long cents);
+// A stored six-character date as month/day/year ("01/02/91").
+std::string date_text(std::string_view date);
 
 }  // namespace entry

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/keys.h"
@@ -56,6 +57,14 @@ class Keyboard {
   // keys wait in the terminal until the next read.
   void hold_traps(bool held) { traps_held_ = held; }
 
+  // While a pop-up window is open, the traps that open a window or redraw the screen (F2 to
+  // F4, F6 to F10) are held: such a key, when enabled, is dropped and its handler does not
+  // run. `live` names the traps the window keeps for itself. Enabling and disabling go on
+  // meanwhile, so every trap is as it was left when the window closes.
+  void hold_for_window(std::initializer_list<int> live = {});
+  void release_window();
+  bool window_open() const { return window_open_; }
+
   KeyInput& input() { return input_; }
 
  private:
@@ -76,6 +85,8 @@ class Keyboard {
   std::array<Slot, Slots> slots_{};
   std::deque<Key> queue_;
   bool traps_held_ = false;
+  bool window_open_ = false;
+  std::array<bool, Slots> held_for_window_{};
 };
 
 }  // namespace platform

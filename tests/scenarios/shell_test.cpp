@@ -100,6 +100,20 @@ TEST_F(ShellTest, F10WorksOnlyAtTheFirstMenu) {
   EXPECT_EQ(later.input.beeps(), 1);
 }
 
+TEST_F(ShellTest, TheMenuSwitchesOffWhatAnOperationCutShortLeftOn) {
+  Headless& h = headless("{F3}{F4}{F5}{F7}{F8}{F9}{PgUp}{PgDn}{F2}{dump}");
+  int runs = 0;
+  for (int trap : {3, 4, 5, 7, 8, 9, platform::trap::PageUp, platform::trap::PageDown}) {
+    h.keyboard.bind(trap, [&runs] { ++runs; });
+    h.keyboard.enable(trap);
+  }
+  h.keyboard.hold_for_window();  // a window left open by the error trap
+  app::run(h.program);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(h.input.beeps(), 8);
+  EXPECT_TRUE(h.program.shell.KeyStripShown) << "F2 works again";
+}
+
 TEST_F(ShellTest, NonDigitKeysAtTheMenuBeep) {
   Headless& h = start("{Up}x{Enter}{F3}{F12}");
   EXPECT_EQ(h.input.beeps(), 5);
