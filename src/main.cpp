@@ -22,7 +22,8 @@ struct Options {
 };
 
 const char* Usage =
-    "usage: reelchronicle [--printer file:PATH] [--sound on|off] [--replay FILE [--svg DIR]]\n"
+    "usage: reelchronicle [--printer file:PATH|cups:QUEUE|cups:] [--sound on|off]\n"
+    "                     [--replay FILE [--svg DIR]]\n"
     "       reelchronicle --help | --version\n";
 
 void print_help() {
@@ -30,7 +31,9 @@ void print_help() {
             << Usage
             << "\n"
                "  --printer SINK   where printed lines go; file:PATH appends to PATH\n"
-               "                   (default file:LPT1.TXT in the current directory)\n"
+               "                   (default file:LPT1.TXT in the current directory);\n"
+               "                   cups:QUEUE prints on that queue of the printing service,\n"
+               "                   cups: on your default printer\n"
                "  --sound on|off   play the tunes (default on; the beep is the terminal bell)\n"
                "  --replay FILE    run headless with the keys of FILE ('-' for standard input),\n"
                "                   writing screen dumps to standard output\n"
@@ -106,7 +109,9 @@ int main(int argc, char** argv) {
   if (auto status = parse(argc, argv, options)) return *status;
   auto sink = platform::make_printer_sink(options.printer);
   if (!sink) {
-    std::cerr << "reelchronicle: unknown printer " << options.printer << " (use file:PATH)\n";
+    std::cerr << "reelchronicle: unknown printer " << options.printer
+              << (platform::cups_built_in() ? " (use file:PATH, cups:QUEUE or cups:)\n"
+                                            : " (use file:PATH; this build has no CUPS)\n");
     return 2;
   }
   // One program per catalogue: a second one would write over the first one's records.
