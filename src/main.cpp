@@ -40,7 +40,7 @@ void print_help() {
                "  --svg DIR        with --replay, also write each dump as DIR/screen-NNN.svg\n"
                "  --help, --version\n\n"
                "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the\n"
-               "current directory.\n";
+               "current directory. The keys, the files and the exit status: reelchronicle(1).\n";
 }
 
 // Returns the exit status when the options say to stop at once.

@@ -79,17 +79,6 @@ void leave_viewer(Program& p) {
   console::resume_key_strip(p);
 }
 
-// The keys only the viewer uses are off again however it is left (a printer failure unwinds
-// from the middle of it).
-struct ViewerKeys {
-  platform::Keyboard& keyboard;
-  ~ViewerKeys() {
-    keyboard.disable(5);
-    keyboard.disable(PageDown);
-    keyboard.disable(PageUp);
-  }
-};
-
 void print_sheet(Program& p, int sheet, int& next_line) {
   platform::LinePrinter& printer = p.printer;
   printer.end_line();
@@ -119,7 +108,6 @@ void show_instructions(Program& p) {
   console::suspend_key_strip(p);
   keyboard.disable(2);
   keyboard.disable(6);
-  ViewerKeys viewer_keys{keyboard};
   p.help.page_key_pressed = false;
   p.help.printed = false;
   p.help.page = 0;
@@ -170,6 +158,8 @@ void print_instructions(Program& p) {
     print_sheet(p, sheet, next_line);
     p.keyboard.check_point();
   }
+  // The ten sheets are one job, so a queue keeps them together in order.
+  p.printer.end_job();
 
   p.help.printed = true;
   p.screen.print_at(9, 25, p.shell.HitAnyKey + "TO CONTINUE        ");
