@@ -15,3 +15,7 @@ shot() {  # name, keys up to the screen wanted
 shot main-menu ''
 shot key-strip '5{F2}'
 shot reset-warning '9'
+shot introduction-1 '{F10}'
+shot introduction-3 '{F10}ab'
+shot help-page '{F10}abc{PgUp}'
+shot print-instructions '{F10}ab{F5}'
