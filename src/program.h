@@ -57,8 +57,8 @@ struct ListingState {
   // Who called show_title, which decides how the screen is left after the title.
   enum class Caller { ListOne = 1, ListAll = 2 };
   Caller CallerMode = Caller::ListOne;
-  bool Listed = false;          // set by show_title; the listings read it at their end
-  bool details_shown = false;   // the F7 window is on the screen
+  bool Listed = false;         // set by show_title; the listings read it at their end
+  bool details_shown = false;  // the F7 window is on the screen
 };
 
 struct Program {

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "listing/listing.h"
 #include "store/store.h"
 
 namespace app {
@@ -10,6 +11,9 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 2:
+      listing::list_one_title(p);
+      break;
     case 9:
       store::reset_all_files(p);
       break;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -25,6 +26,10 @@ class KeyInput {
   // A fixed pause; the replay does not wait.
   virtual void sleep(std::chrono::milliseconds duration) = 0;
   virtual void bell() = 0;
+  // What a screen dump cannot show, for the replay's trace: a tune as it starts, and a pause
+  // of the program's busy count `count` as it begins over the screen as it stands.
+  virtual void tune(std::string_view) {}
+  virtual void pausing(int /*count*/, const TextScreen&) {}
 };
 
 // Trap numbers: 1 to 10 are F1 to F10; 15 and 16 are the user keys Page Down and Page Up.

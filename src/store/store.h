@@ -98,6 +98,9 @@ class TitleRecord : public RecordBuffer<TitleLength> {
   // `extended_record` when it can name an extended record (1 to 1001), else 0 (none): a
   // damaged link must not send a reader or a writer outside the file's records.
   int extended_record_number() const;
+  // Whether the title has an extended description: form 1 or 2 and a record from 1 to 1001.
+  // Nothing reads, shows, prints or writes through a link that fails this.
+  bool has_extended_description() const;
 };
 
 // The extended description of one title. A new buffer has kind 0 and 200 spaces, which is

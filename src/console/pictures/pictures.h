@@ -16,4 +16,14 @@ ScreenImage introduction_1();       // 23
 ScreenImage introduction_2();       // 24
 ScreenImage introduction_3();       // 25
 
+// The title display and the purchase details.
+ScreenImage title_page();                  // 1
+ScreenImage description_columns_page();    // 6
+ScreenImage description_lines_page();      // 7
+ScreenImage general_frame();               // 11
+ScreenImage sorting_frame();               // 12
+ScreenImage details_window();              // 16
+ScreenImage purchase_window_over_form();   // 17
+ScreenImage purchase_window_over_title();  // 22
+
 }  // namespace console::pictures
