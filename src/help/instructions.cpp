@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -79,6 +80,8 @@ void leave_viewer(Program& p) {
   console::resume_key_strip(p);
 }
 
+// One sheet of 66 lines: two empty lines, the page number, an empty line, the heading, two
+// empty lines, 26 text lines each after an empty line, and empty lines to the end.
 void print_sheet(Program& p, int sheet, int& next_line) {
   platform::LinePrinter& printer = p.printer;
   printer.end_line();
@@ -109,8 +112,6 @@ void show_instructions(Program& p) {
   keyboard.disable(2);
   keyboard.disable(6);
   p.help.page_key_pressed = false;
-  p.help.printed = false;
-  p.help.page = 0;
 
   p.screen.set_colour(15, 0);
   p.screen.clear();
