@@ -134,6 +134,7 @@ TEST_P(IntroductionKey, TurnsTheFirstTwoPages) {
   std::string key = GetParam();
   Headless& h = start("{F10}" + key + "{dump}" + key + "{dump}");
   auto d = dumps();
+  ASSERT_GE(d.size(), 2u);
   EXPECT_TRUE(is_intro(d[0], 2));
   EXPECT_TRUE(is_intro(d[1], 3));
   EXPECT_FALSE(std::filesystem::exists(dir.file("LPT1.TXT")));
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, IntroductionKey,
 
 TEST_F(InstructionsTest, F10IsNotStartedAgainInsideTheViewer) {
   start("{F10}{F10}{dump}");
-  EXPECT_TRUE(is_intro(dumps()[0], 1));
+  EXPECT_TRUE(is_intro(dumps().at(0), 1));
 }
 
 TEST_F(InstructionsTest, PageUpGoesForwardAndPageDownBackWithinOneToFourteen) {
@@ -211,14 +212,14 @@ TEST_F(InstructionsTest, F10AgainStartsAtTheFirstIntroductionPageAndHelpPageOne)
 
 TEST_F(InstructionsTest, F10AfterAMenuChoiceBeepsAndShowsNothing) {
   Headless& h = start("9n{F10}{dump}");
-  EXPECT_TRUE(is_menu(dumps()[0]));
+  EXPECT_TRUE(is_menu(dumps().at(0)));
   EXPECT_FALSE(h.input.showed("INTRODUCTION"));
   EXPECT_EQ(h.input.beeps(), 2);  // the reset warning's and F10's
 }
 
 TEST_F(InstructionsTest, TheKeyStripIsBackAfterTheViewerAndF2TakesItAwayCleanly) {
   start("{F10}abc{Esc}{dump}");
-  Dump plain_menu = dumps()[0];
+  Dump plain_menu = dumps().at(0);
   start("{F2}{F10}abc{PgUp}{Esc}{dump}{F2}{dump}");
   auto d = dumps();
   ASSERT_GE(d.size(), 2u);
@@ -229,7 +230,7 @@ TEST_F(InstructionsTest, TheKeyStripIsBackAfterTheViewerAndF2TakesItAwayCleanly)
 
 TEST_F(InstructionsTest, F6IsOffInsideTheViewerAndOnAgainAfterIt) {
   Headless& inside = start("{F10}{F6}{F6}{F6}{F6}{dump}{Esc}");
-  expect_help_page(dumps()[0], 1);  // three F6 turned the pages, the fourth did nothing
+  expect_help_page(dumps().at(0), 1);  // three F6 turned the pages, the fourth did nothing
   EXPECT_FALSE(inside.program.shell.AdultFilter);
   EXPECT_FALSE(inside.input.showed("F6 OPTION ENTERED"));
   Headless& after = start("{F10}abc{Esc}{F6}");
