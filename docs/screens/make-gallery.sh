@@ -51,6 +51,11 @@ shot introduction-1 '{F10}'
 shot introduction-3 '{F10}ab'
 shot help-page '{F10}abc{PgUp}'
 shot print-instructions '{F10}ab{F5}'
+shot new-title-form '1  a trip to home{Enter}Ridley Scott{Enter}79{Enter}'
+shot new-title-purchase '1{Enter}{Enter}{Enter}v{Enter}s{Enter}010291{Enter}'
+shot layout-choice '1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}'
+shot vertical-layout '1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}1Two columns{Enter}of five rows{Enter}'
+shot horizontal-layout '1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2Four rows of fifty letters each{Enter}'
 
 catalogue
 shot title-number-prompt '2'

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "entry/entry.h"
 #include "listing/listing.h"
 #include "store/store.h"
 
@@ -11,6 +12,9 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 1:
+      entry::new_title(p);
+      break;
     case 2:
       listing::list_one_title(p);
       break;

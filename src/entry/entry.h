@@ -1,12 +1,27 @@
 #pragma once
-// Title entry: the purchase, viewing and cost details, and the code tables that turn the
-// stored codes of a title into the texts shown on the screen and the printer.
+// Title entry: the new-title form, the extended-description editors, the purchase, viewing and
+// cost details, and the code tables that turn the stored codes of a title into the texts shown
+// on the screen and the printer.
 #include <string>
 #include <string_view>
 
 #include "program.h"
 
 namespace entry {
+
+// Menu option 1: records one title in the first free slot, field by field, then asks for its
+// extended description.
+void new_title(Program& p);
+
+// The last step of the form: asks for the layout of the extended description and writes the
+// title buffer as title TitleNumber, linked to a description reserved for it first.
+void extended_question(Program& p);
+
+// Each clears the screen, shows its layout, takes the rows of a description typed from scratch
+// and writes them as extended record `record` of kind 99. The record number must already be
+// reserved and linked: the editors write nothing else.
+void vertical_editor(Program& p, int record);    // ten rows of 20, in two columns of five
+void horizontal_editor(Program& p, int record);  // four rows of 50
 
 // Display texts of the one-letter codes, each of one fixed width so that they overwrite each
 // other in place: medium 12 characters, classification 13, sound 14. A code outside the table

@@ -226,6 +226,13 @@ void RecordFile::write(int n, std::string_view record) {
   if (offset + static_cast<off_t>(bytes.size()) > old_size) grown_ = true;
 }
 
+int RecordFile::whole_records() {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  off_t size = files_.size(fd_);
+  if (size < 0) fail(static_cast<int>(size));
+  return static_cast<int>(std::min<off_t>(size / length_, 32767));
+}
+
 void RecordFile::sync() {
   if (!is_open() || !written_) return;
   int status = grown_ ? files_.fsync(fd_) : files_.fdatasync(fd_);

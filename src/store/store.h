@@ -26,6 +26,7 @@ inline constexpr int LastPurchaseRecord = 1000;
 
 inline constexpr std::uint8_t FreeMarker = 7;
 inline constexpr std::uint8_t InUseMarker = 0;
+inline constexpr std::uint8_t TypedKind = 99;         // "c": typed by the new-title editors
 inline constexpr std::uint8_t ErasedKind = 101;       // "e": free for reuse
 inline constexpr std::uint8_t PlaceholderKind = 255;  // record 1 after a reset
 inline constexpr std::string_view NoPurchaseDate = ".+    ";
@@ -178,6 +179,11 @@ struct Store {
 int find_free_title_slot(Store& store);
 // The first erased extended record or the first past the end of the file, at most 1001.
 int find_free_extended_record(Store& store);
+// The record for a new description, written at once as a blank one of kind 99, so that it is
+// taken before any title links to it; the extended buffer is left holding it. 0 when there is
+// none to be had (the search stopped at record 1001 and another title's description is there):
+// nothing is written then.
+int reserve_extended_record(Store& store);
 
 // Menu option 9: after a confirming Y, every title slot free, every purchase record empty and
 // an extended-description file holding only its placeholder record.

@@ -383,4 +383,69 @@ TEST_F(TerminalEndToEnd, EscapeZeroOpensTheInstructionsAndThePageKeysTurnThem) {
   EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
 }
 
+TEST_F(TerminalEndToEnd, ATitleRecordedWithTheKeyboardIsShownByOptionTwo) {
+  Pane pane;
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  auto type = [&](const std::string& text) { pane.tmux({"send-keys", "-l", text}); };
+  auto enter = [&](int times = 1) {
+    for (int n = 0; n < times; ++n) pane.keys({"Enter"});
+  };
+  pane.keys({"1"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("REELCHRONICLE - NEW TITLE ENTRY"); }));
+  type("  a trip to home");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.text_at(5, 25, 14) == "A TRIP TO HOME"; }));
+  type("Ridley Scott");
+  enter();
+  type("79");
+  enter();
+  type("v");
+  enter();
+  type("s");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.shows("DATE TITLE PURCHASED/CREATED"); }));
+  type("010291");
+  enter();
+  enter(3);
+  type("12.50");
+  enter();
+  ASSERT_TRUE(eventually([&] { return !pane.shows("DATE TITLE PURCHASED/CREATED"); }));
+  type("c");
+  enter();
+  type("120");
+  enter();
+  type("1:02");
+  enter();
+  type("s");
+  enter();
+  type("y");
+  enter();
+  type("pg");
+  enter();
+  type("A crew meets a beast.");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.shows("EXTENDED PROGRAM DISPLAY"); }));
+  type("2");
+  ASSERT_TRUE(eventually([&] { return pane.shows("EXTENDED DESCRIPTION - HORIZONTAL"); }));
+  type("The crew of a tug answers a call.");
+  enter(4);
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+
+  pane.keys({"2"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Enter Title Number to be listed"); }));
+  type("1");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.shows("A TRIP TO HOME"); })) << pane.text_at(7, 1, 80);
+  EXPECT_TRUE(pane.shows("Ridley Scott"));
+  EXPECT_TRUE(pane.shows("A crew meets a beast."));
+  EXPECT_TRUE(pane.shows("VHS Tape"));
+  // A key moves on to the description's page.
+  pane.keys({"Space"});
+  EXPECT_TRUE(eventually([&] { return pane.shows("The crew of a tug answers a call."); }));
+  pane.keys({"Escape", "1"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
+
 }  // namespace

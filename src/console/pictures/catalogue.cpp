@@ -9,6 +9,10 @@ const ScreenImage& screen_image(ScreenId id) {
     std::array<ScreenImage, 26> images{};
     images[0] = pictures::main_menu();
     images[1] = pictures::title_page();
+    images[2] = pictures::new_title_form();
+    images[3] = pictures::layout_choice();
+    images[4] = pictures::vertical_layout();
+    images[5] = pictures::horizontal_layout();
     images[6] = pictures::description_columns_page();
     images[7] = pictures::description_lines_page();
     images[10] = pictures::reel_frame();

@@ -5,6 +5,10 @@
 namespace console::pictures {
 
 ScreenImage main_menu();            // 0
+ScreenImage new_title_form();       // 2
+ScreenImage layout_choice();        // 3
+ScreenImage vertical_layout();      // 4
+ScreenImage horizontal_layout();    // 5
 ScreenImage reel_frame();           // 10
 ScreenImage title_list_frame();     // 13
 ScreenImage error_warning();        // 14
