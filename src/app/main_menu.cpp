@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "entry/entry.h"
 #include "listing/listing.h"
+#include "maintenance/maintenance.h"
 #include "store/store.h"
 
 namespace app {
@@ -17,6 +18,12 @@ void dispatch(Program& p, int choice) {
       break;
     case 2:
       listing::list_one_title(p);
+      break;
+    case 7:
+      maintenance::change_one_element(p);
+      break;
+    case 8:
+      maintenance::delete_one_title(p);
       break;
     case 9:
       store::reset_all_files(p);

@@ -108,7 +108,9 @@ std::string date_field(Program& p, DateLayout layout);
 
 // The free-text field family: one loop, configured per field.
 enum class FieldCase { AsTyped, Upper };
-enum class RefusedKey { Beep, Ignore };
+// Ends: a one-character key the field does not take ends it and is dropped; a two-character
+// key beeps.
+enum class RefusedKey { Beep, Ignore, Ends };
 enum class FieldEcho {
   Key,        // append_key: the key alone at its position
   WholeText,  // FieldText reprinted from the field's first column

@@ -65,7 +65,9 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
       return Cycle::Ended;
     }
     if (!taken) {
-      if (rules.refused == RefusedKey::Beep) beep(p);
+      // A cursor or function key is no typing mistake: it never ends the field.
+      if (rules.refused == RefusedKey::Ends && in.LastKey.size() == 1) return Cycle::Ended;
+      if (rules.refused != RefusedKey::Ignore) beep(p);
       continue;
     }
     if (rules.letter_case == FieldCase::Upper) in.LastKey = upper_cased(in.LastKey);

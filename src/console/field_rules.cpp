@@ -93,6 +93,11 @@ FieldRules change_field_rules(char letter) {
       rules.warnings = {{39, 1}};
       break;
     case 'E':
+      // A running time is minutes: the first key that is no digit ends it ("12x" is 12).
+      rules.taken = Digits;
+      rules.refused = RefusedKey::Ends;
+      rules.end = FieldEnd::OnKeyAfterLast;
+      break;
     case 'G':
       rules.end = FieldEnd::OnKeyAfterLast;
       break;

@@ -90,10 +90,12 @@ TEST_F(FieldInputTest, EachFieldTakesBeepsAndEndsByItsRules) {
       {"horizontal line Backspace on empty", horizontal_line_field_rules, 50, "{BS}{Enter}", "", 1,
        false},
       {"cost", cost_field_rules, 8, "1234567.9z", "1234567.", 1, true},
-      // Change form: no filters; E ends on the key after the 3rd, L beeps on empty Backspace.
+      // Change form: no filters but E's digits; E ends on a key that is no digit or on the key
+      // after the 3rd; L beeps on empty Backspace.
       {"change A", [] { return change_field_rules('A'); }, 40, repeated('t', 40) + "z",
        repeated('T', 40), 1, true},
-      {"change E", [] { return change_field_rules('E'); }, 3, "12a{Enter}", "12a", 0, false},
+      {"change E ends at a letter", [] { return change_field_rules('E'); }, 3, "12a{Enter}", "12",
+       0, true},
       {"change E full", [] { return change_field_rules('E'); }, 3, "1234z", "123", 0, true},
       {"change F", [] { return change_field_rules('F'); }, 4, "abcdz", "abcd", 0, true},
       {"change L Backspace on empty", [] { return change_field_rules('L'); }, 76, "{BS}{Enter}", "",

@@ -15,6 +15,7 @@ const ScreenImage& screen_image(ScreenId id) {
     images[5] = pictures::horizontal_layout();
     images[6] = pictures::description_columns_page();
     images[7] = pictures::description_lines_page();
+    images[9] = pictures::letter_menu();
     images[10] = pictures::reel_frame();
     images[11] = pictures::general_frame();
     images[12] = pictures::sorting_frame();

@@ -9,6 +9,7 @@ ScreenImage new_title_form();       // 2
 ScreenImage layout_choice();        // 3
 ScreenImage vertical_layout();      // 4
 ScreenImage horizontal_layout();    // 5
+ScreenImage letter_menu();          // 9
 ScreenImage reel_frame();           // 10
 ScreenImage title_list_frame();     // 13
 ScreenImage error_warning();        // 14
