@@ -94,7 +94,8 @@ void end_program(Program& p) {
 }
 
 void toggle_key_strip(Program& p) {
-  if (p.shell.KeyStripShown) {
+  // A strip switched on but taken off by an operation is shown again: the user sees none.
+  if (console::key_strip_on_screen(p)) {
     console::restore_window(p, console::KeyStripScreen);
     p.shell.KeyStripShown = false;
   } else {

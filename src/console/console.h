@@ -69,6 +69,8 @@ void restore_window(Program& p, ScreenId id);
 // screen take it off first and put it back afterwards.
 void suspend_key_strip(Program& p);
 void resume_key_strip(Program& p);
+// Whether rows 22 to 25 show the strip right now.
+bool key_strip_on_screen(const Program& p);
 inline constexpr ScreenId KeyStripScreen = 20;
 
 // ---- Sound and pauses ----

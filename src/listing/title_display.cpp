@@ -44,8 +44,8 @@ int short_description_column(int length) {
   return col;
 }
 
-// The number at the start of the text, as a number typed at a prompt would be read; the field
-// is three characters, so it always fits.
+// The whole number at the start of the stored text, 0 when there is none; three characters
+// always fit the three columns.
 int running_minutes(const std::string& text) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string::npos) return 0;

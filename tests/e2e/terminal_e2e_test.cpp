@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/catalogue.h"
 #include "support/headless.h"
 
 namespace {
@@ -145,8 +146,11 @@ bool tmux_installed() {
 // after the program has ended, so its exit status and the terminal it left can be read.
 class Pane {
  public:
-  explicit Pane(const std::string& term = "", const std::string& locale = "C.UTF-8")
+  // `prepare` may put files into the program's directory before it starts.
+  explicit Pane(const std::string& term = "", const std::string& locale = "C.UTF-8",
+                const std::function<void(const std::string&)>& prepare = {})
       : socket_(dir_.path.filename().string()) {
+    if (prepare) prepare(dir_.path.string());
     std::ofstream(dir_.file("tmux.conf")) << "set -g remain-on-exit on\n";
     std::string command = "LANG=" + locale + " LC_ALL=" + locale + " " +
                           (term.empty() ? "" : "TERM=" + term + " ") +
@@ -444,6 +448,37 @@ TEST_F(TerminalEndToEnd, ATitleRecordedWithTheKeyboardIsShownByOptionTwo) {
   pane.keys({"Space"});
   EXPECT_TRUE(eventually([&] { return pane.shows("The crew of a tug answers a call."); }));
   pane.keys({"Escape", "1"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
+
+TEST_F(TerminalEndToEnd, OptionTwoShowsATitleAndF7ItsDetailsUntilF7Again) {
+  Pane pane("", "C.UTF-8", [](const std::string& directory) {
+    testing_support::Catalogue catalogue;
+    testing_support::TitleFields title;
+    title.title = "STAR WARS";
+    title.artist = "George Lucas";
+    title.rating = "PG";
+    catalogue.titles = {{1, title}};
+    catalogue.purchases = {{1, "010291123190 12.5   "}};
+    catalogue.write(directory);
+  });
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  pane.keys({"2"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Enter Title Number to be listed...? "); }));
+  pane.keys({"1", "Enter"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(4, 38, 9) == "STAR WARS"; }));
+  EXPECT_EQ(pane.text_at(18, 63, 16), "Press Any Key To");
+  pane.keys({"F7"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(12, 24, 14) == "        $12.50"; }));
+  EXPECT_EQ(pane.text_at(16, 29, 8), "01/02/91");
+  pane.keys({"F7"});
+  ASSERT_TRUE(eventually([&] { return !pane.shows("Origination Date"); }));
+  EXPECT_EQ(pane.text_at(7, 36, 12), "George Lucas") << "the page is whole again";
+  pane.keys({"x"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+  pane.keys({"0"});
   ASSERT_TRUE(eventually([&] { return pane.dead(); }));
   EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
 }

@@ -207,6 +207,22 @@ TEST_F(NewTitleTest, TheEditorsRowRules) {
   }
 }
 
+TEST_F(NewTitleTest, OnlyOneAndTwoAskForADescription) {
+  struct Case {
+    std::string keys;
+    int beeps;
+  };
+  for (const Case& k : {Case{"0", 0}, Case{"3", 0}, Case{"9", 0}, Case{"x{Enter}{Up}0", 3}}) {
+    SCOPED_TRACE(k.keys);
+    prepare();
+    Headless& h = start(entry({{Layout, k.keys}}));
+    EXPECT_EQ(title(1).substr(0, 1), std::string(1, '\0'));
+    EXPECT_EQ(title(1).substr(161, 4), std::string(4, '\0'));
+    EXPECT_EQ(file(ExtendedFile), extended_record(store::PlaceholderKind));
+    EXPECT_EQ(h.input.beeps(), k.beeps);
+  }
+}
+
 TEST_F(NewTitleTest, AnErasedDescriptionIsReusedBeforeTheFileGrows) {
   prepare();
   const std::string extended_file = extended_record(store::PlaceholderKind) +
@@ -291,6 +307,19 @@ TEST_F(NewTitleTest, ANeverPreparedCatalogueTakesSlotOneAndGapsAreFilled) {
   start(entry({{Purchase, "010291{Enter}{Enter}{Enter}{Enter}{Enter}"}}));
   EXPECT_EQ(file(TitleFile).size(), 40u * 167);
   EXPECT_TRUE(same_bytes(file(PurchaseFile), times(NoPurchase, 39) + "010291000000 0      "));
+
+  // Files cut short inside their first record: that record is not one, and is written over.
+  write(TitleFile, std::string(100, '\x01'));
+  write(ExtendedFile, std::string(50, 'x'));
+  write(PurchaseFile, std::string(7, '9'));
+  start(entry({{Title, "short{Enter}"}, {Layout, "1"}}) +
+        "{Enter}{Enter}{Enter}{Enter}{Enter}"
+        "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(file(TitleFile).size(), 167u);
+  EXPECT_EQ(title(1).substr(0, 6), std::string(1, '\0') + "SHORT");
+  EXPECT_EQ(title(1).substr(161, 4), std::string("\x01\0\x01\0", 4));
+  EXPECT_EQ(file(ExtendedFile), extended_record(store::TypedKind));
+  EXPECT_EQ(file(PurchaseFile), NoPurchase);
 }
 
 // The purchase window of the form: its record is written as soon as the window closes, under
@@ -342,6 +371,7 @@ TEST_F(NewTitleTest, FieldRules) {
       {Title, "  a trip to home{Enter}", 1, 40, "A TRIP TO HOME", 0},
       {Title, forty.substr(0, 38) + "{Enter}", 1, 40, upper40.substr(0, 38), 1},
       {Title, forty + "xy{BS}{Enter}", 1, 40, upper40, 6},
+      {Title, forty + "{BS}z{Enter}", 1, 40, upper40.substr(0, 39) + "Z", 5},
       {Title, "{BS}ab{BS}{BS}{BS}c{Enter}", 1, 40, "C", 2},
       {Title, "a{Up}{F2}{F10}bä{Enter}", 1, 40, "AB\x84", 3},
       {Artist, artist28, 41, 28, artist28, 1},

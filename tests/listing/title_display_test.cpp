@@ -279,3 +279,21 @@ TEST_F(TitleDisplayTest, CalledFromAListingItEndsOnTheSearchingPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TitleDisplayTest, TheTitlesKeysWhileOffDoNotMoveTheDisplayOn) {
+  catalogue.titles = {{1, star_wars()}, {2, star_wars()}};
+  catalogue.purchases = {{1, "010291123190 12.5   "}};
+  // F9 for a title with details; F7 and F8 for one without; F3 and F4 under the F7 window.
+  const std::pair<const char*, int> cases[] = {
+      {"21{Enter}{F9}", 0}, {"22{Enter}{F7}{F8}", 0}, {"21{Enter}{F7}{F3}{F4}", 1}};
+  for (const auto& [keys, beeps] : cases) {
+    SCOPED_TRACE(keys);
+    Headless& h = start(keys);
+    EXPECT_EQ(h.row_text(18, 63, 78), "Press Any Key To");
+    EXPECT_EQ(h.input.beeps(), beeps) << "the F7 window beeps once";
+  }
+}
+
+}  // namespace

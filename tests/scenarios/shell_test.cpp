@@ -86,6 +86,18 @@ TEST_F(ShellTest, KeyStripComesBackAtTheNextMenu) {
   EXPECT_NE(shown[0].find("F7 - Show Last Viewed"), std::string::npos);
 }
 
+TEST_F(ShellTest, F2OverAScreenThatDroppedTheStripShowsItWithoutOldRows) {
+  // Option 7 clears the screen for its prompt and does not draw the strip again.
+  start("{F2}7{dump}{F2}{dump}{F2}{dump}");
+  auto shown = dumps();
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0].find("F7 - Show Last Viewed"), std::string::npos);
+  EXPECT_NE(shown[1].find("F7 - Show Last Viewed"), std::string::npos);
+  EXPECT_EQ(shown[1].find("Enter Nunber"), std::string::npos) << "no menu rows pasted back";
+  EXPECT_EQ(shown[2], shown[0]);
+  EXPECT_FALSE(run->program.shell.KeyStripShown);
+}
+
 TEST_F(ShellTest, F6WorksOncePerRunThenBeeps) {
   Headless& h = start("{F6}{F6}5{F6}", true);
   EXPECT_TRUE(h.program.shell.AdultFilter);
