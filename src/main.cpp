@@ -43,7 +43,7 @@ void print_help() {
                "                   a pause followed by the screen as it stands\n"
                "  --help, --version\n\n"
                "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the\n"
-               "current directory.\n";
+               "current directory. The keys, the files and the exit status: reelchronicle(1).\n";
 }
 
 // Returns the exit status when the options say to stop at once.

@@ -50,14 +50,6 @@ void dispatch(Program& p, int choice) {
 
 }  // namespace
 
-void redraw_menu(Program& p) {
-  console::suspend_key_strip(p);
-  p.screen.set_colour(15, 1);
-  p.screen.clear();
-  console::show_screen(p, MenuScreen);
-  console::resume_key_strip(p);
-}
-
 void read_menu_digit(Program& p) {
   for (;;) {
     platform::Key key = p.keyboard.wait_key();

@@ -4,15 +4,11 @@
 #include "app/internal.h"
 #include "console/console.h"
 #include "entry/entry.h"
+#include "help/help.h"
 #include "printing/printing.h"
 
 namespace app {
 namespace {
-
-// Until the instructions viewer is built in, F10 only shows the menu again.
-void show_instructions(Program& p) {
-  redraw_menu(p);
-}
 
 void bind_handlers(Program& p) {
   auto& keyboard = p.keyboard;
@@ -24,7 +20,7 @@ void bind_handlers(Program& p) {
   keyboard.bind(7, [&p] { entry::show_purchase_details(p); });
   keyboard.bind(8, [&p] { entry::change_last_viewed(p); });
   keyboard.bind(9, [&p] { entry::add_purchase_details(p); });
-  keyboard.bind(10, [&p] { show_instructions(p); });
+  keyboard.bind(10, [&p] { help::show_instructions(p); });
 }
 
 }  // namespace
