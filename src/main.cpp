@@ -23,7 +23,7 @@ struct Options {
 };
 
 const char* Usage =
-    "usage: reelchronicle [--printer file:PATH] [--sound on|off]\n"
+    "usage: reelchronicle [--printer file:PATH|cups:QUEUE|cups:] [--sound on|off]\n"
     "                     [--replay FILE [--svg DIR] [--trace FILE]]\n"
     "       reelchronicle --help | --version\n";
 
@@ -32,7 +32,9 @@ void print_help() {
             << Usage
             << "\n"
                "  --printer SINK   where printed lines go; file:PATH appends to PATH\n"
-               "                   (default file:LPT1.TXT in the current directory)\n"
+               "                   (default file:LPT1.TXT in the current directory);\n"
+               "                   cups:QUEUE prints on that queue of the printing service,\n"
+               "                   cups: on your default printer\n"
                "  --sound on|off   play the tunes (default on; the beep is the terminal bell)\n"
                "  --replay FILE    run headless with the keys of FILE ('-' for standard input),\n"
                "                   writing screen dumps to standard output\n"
@@ -41,7 +43,7 @@ void print_help() {
                "                   a pause followed by the screen as it stands\n"
                "  --help, --version\n\n"
                "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the\n"
-               "current directory.\n";
+               "current directory. The keys, the files and the exit status: reelchronicle(1).\n";
 }
 
 // Returns the exit status when the options say to stop at once.
@@ -113,7 +115,9 @@ int main(int argc, char** argv) {
   if (auto status = parse(argc, argv, options)) return *status;
   auto sink = platform::make_printer_sink(options.printer);
   if (!sink) {
-    std::cerr << "reelchronicle: unknown printer " << options.printer << " (use file:PATH)\n";
+    std::cerr << "reelchronicle: unknown printer " << options.printer
+              << (platform::cups_built_in() ? " (use file:PATH, cups:QUEUE or cups:)\n"
+                                            : " (use file:PATH; this build has no CUPS)\n");
     return 2;
   }
   // One program per catalogue: a second one would write over the first one's records.

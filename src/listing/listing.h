@@ -87,4 +87,9 @@ void list_all_titles(Program& p);       // option 3
 void list_all_title_only(Program& p);   // option 4
 void list_by_title_number(Program& p);  // option 4, choice 9
 
+// ---- Printed listings ----
+
+void print_all_titles(Program& p);      // option 5
+void print_all_title_only(Program& p);  // option 6
+
 }  // namespace listing

@@ -48,6 +48,9 @@ ssize_t FileSystem::pread(int fd, void* buffer, size_t count, off_t offset) {
 ssize_t FileSystem::pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   return result(::pwrite(fd, buffer, count, offset));
 }
+ssize_t FileSystem::write(int fd, const void* buffer, size_t count) {
+  return result(::write(fd, buffer, count));
+}
 int FileSystem::fdatasync(int fd) {
   return result(::fdatasync(fd));
 }

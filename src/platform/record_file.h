@@ -18,6 +18,8 @@ class FileSystem {
   virtual int open(const std::string& path, int flags, int mode);
   virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
   virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);
+  // At the file's position: for the printer, which may be a pipe or a device.
+  virtual ssize_t write(int fd, const void* buffer, size_t count);
   virtual int fdatasync(int fd);
   virtual int fsync(int fd);
   virtual int ftruncate(int fd, off_t length);

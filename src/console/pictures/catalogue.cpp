@@ -22,12 +22,17 @@ const ScreenImage& screen_image(ScreenId id) {
     images[12] = pictures::sorting_frame();
     images[13] = pictures::title_list_frame();
     images[14] = pictures::error_warning();
+    images[15] = pictures::instructions_frame();
     images[16] = pictures::details_window();
     images[17] = pictures::purchase_window_over_form();
     images[18] = pictures::adult_filter();
+    images[19] = pictures::printer_window();
     images[20] = pictures::key_strip();
     images[21] = pictures::classification_list();
     images[22] = pictures::purchase_window_over_title();
+    images[23] = pictures::introduction_1();
+    images[24] = pictures::introduction_2();
+    images[25] = pictures::introduction_3();
     return images;
   }();
   static const ScreenImage none{};
