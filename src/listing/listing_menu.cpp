@@ -54,9 +54,9 @@ bool known_rating(std::string_view code) {
   return false;
 }
 
-// The search text of criteria 1 to 8 as typed (upper-cased by the caller). Criterion 7 may
-// turn the listing into one of all titles.
-std::string ask_search_text(Program& p, int& criterion) {
+// The search text of criteria 1 to 8 as typed (upper-cased by the caller); a rating as its
+// code.
+std::string ask_search_text(Program& p, int criterion) {
   switch (criterion) {
     case 1:
     case 2:
@@ -96,13 +96,7 @@ std::string ask_search_text(Program& p, int& criterion) {
       entry::rating_list(p);
       std::string rating = upper_case(ask_item(p, 22, 36, "..."));
       if (rating == "PG-13") rating = "P3";
-      rating = rating.substr(0, 2);
-      if (!known_rating(rating)) {
-        // A rating the tables do not know lists every title.
-        criterion = 0;
-        p.screen.clear();
-      }
-      return rating;
+      return rating.substr(0, 2);
     }
     default: {  // 8
       new_page(p, PromptScreen);
@@ -157,6 +151,8 @@ ListingRequest choose_listing(Program& p, ListingMenuMode mode) {
     return ListingRequest::Criterion;
   }
   const std::string typed = criterion == 0 ? std::string(14, ' ') : ask_search_text(p, criterion);
+  // A rating the tables do not know lists every title.
+  if (criterion == 7 && !known_rating(typed)) criterion = 0;
   selection.ListingCriterion = static_cast<std::int16_t>(criterion);
   selection.SearchKey = upper_case(typed);
   new_page(p, PromptScreen);
