@@ -22,17 +22,6 @@ struct ShellTest : HeadlessTest {
     app::run(h.program);
     return h;
   }
-  // The text dumps the script asked for, in order (the last is the final dump).
-  std::vector<std::string> dumps() const {
-    std::vector<std::string> out;
-    std::string all = run->dumps.str();
-    for (std::size_t at = 0; at < all.size();) {
-      auto end = all.find("--\n", at);
-      out.push_back(all.substr(at, end - at));
-      at = end + 3;
-    }
-    return out;
-  }
 };
 
 TEST_F(ShellTest, FirstMenuShowsTheF1F10StripOnlyOnce) {

@@ -24,16 +24,6 @@ struct TitlePrintingTest : HeadlessTest {
     app::run(h.program);
     return h;
   }
-  std::vector<std::string> dumps() const {
-    std::vector<std::string> out;
-    std::string all = run->dumps.str();
-    for (std::size_t at = 0; at < all.size();) {
-      auto end = all.find("--\n", at);
-      out.push_back(all.substr(at, end - at));
-      at = end + 3;
-    }
-    return out;
-  }
   std::string printed() const { return read_bytes(dir.file("LPT1.TXT")); }
 };
 

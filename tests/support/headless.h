@@ -113,6 +113,17 @@ struct HeadlessTest : ::testing::Test {
     run = std::make_unique<Headless>(script, dir.path.string());
     return *run;
   }
+  // The text dumps the script asked for, in order, then the one made when the keys ran out.
+  std::vector<std::string> dumps() const {
+    std::vector<std::string> out;
+    const std::string all = run->dumps.str();
+    for (std::size_t at = 0; at < all.size();) {
+      const auto end = all.find("--\n", at);
+      out.push_back(all.substr(at, end - at));
+      at = end + 3;
+    }
+    return out;
+  }
 };
 
 }  // namespace testing_support
