@@ -13,6 +13,10 @@ namespace entry {
 // extended description.
 void new_title(Program& p);
 
+// Stored screen 3, the choice of layout for an extended description, on a screen cleared to
+// brown, with FieldText and FieldPos emptied for the answer.
+void show_layout_choice(Program& p);
+
 // The last step of the form: asks for the layout of the extended description and writes the
 // title buffer as title TitleNumber, linked to a description reserved for it first.
 void extended_question(Program& p);
