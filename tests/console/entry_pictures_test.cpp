@@ -182,7 +182,6 @@ TEST(HorizontalLayoutPicture, FourTemplatesOfFifty) {
                    {10, 74, attribute(8, 6)}});
 }
 
-
 // The parts of the purchase window's rectangle outside its three compartments: over the form
 // (17) they repeat what the form has there, over the title display (22) they are shaded.
 TEST(PurchaseWindowPictures, OutsideTheCompartmentsTheFormRunsOnOrTheShadeLies) {
@@ -200,8 +199,8 @@ TEST(PurchaseWindowPictures, OutsideTheCompartmentsTheFormRunsOnOrTheShadeLies) 
         check(r, c);
       }
   };
-  for (const Area& a : {Area{13, 32, 5, 5}, Area{13, 65, 5, 6}, Area{16, 38, 2, 3},
-                        Area{16, 60, 2, 4}}) {
+  for (const Area& a :
+       {Area{13, 32, 5, 5}, Area{13, 65, 5, 6}, Area{16, 38, 2, 3}, Area{16, 60, 2, 4}}) {
     each_cell(a, [&](int r, int c) {
       EXPECT_EQ(over_form.cell(r, c).ch, form.cell(r, c).ch);
       if (form.cell(r, c).ch != ' ') {
@@ -209,8 +208,8 @@ TEST(PurchaseWindowPictures, OutsideTheCompartmentsTheFormRunsOnOrTheShadeLies) 
       }
     });
   }
-  for (const Area& a : {Area{13, 33, 5, 4}, Area{13, 65, 5, 5}, Area{16, 38, 2, 3},
-                        Area{16, 60, 2, 4}}) {
+  for (const Area& a :
+       {Area{13, 33, 5, 4}, Area{13, 65, 5, 5}, Area{16, 38, 2, 3}, Area{16, 60, 2, 4}}) {
     each_cell(a, [&](int r, int c) {
       EXPECT_EQ(over_title.cell(r, c).ch, 176);
       EXPECT_EQ(over_title.cell(r, c).attr, attribute(10, 0));
