@@ -132,7 +132,8 @@ class PurchaseRecord : public RecordBuffer<PurchaseLength> {
 
   // The three values that always go together when a title has no purchase data.
   void set_no_purchase();
-  // The decimal number at the start of `cost`, leading spaces skipped; 0 when there is none.
+  // The decimal number at the start of `cost`, leading spaces skipped, with the exponent older
+  // records may hold (" 1.2E+08"); 0 when there is none.
   double cost_value() const;
 };
 
