@@ -16,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "platform/shared_library.h"
 #endif
 
 namespace platform {
@@ -81,25 +83,57 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// The PortAudio functions used here, looked up when the first tune plays: linked in, the
+// library and its sound servers' clients would slow every start of the program.
+struct PortAudio {
+  SharedLibrary library{"libportaudio.so.2"};
+  decltype(&::Pa_Initialize) Pa_Initialize =
+      library.symbol<decltype(::Pa_Initialize)>("Pa_Initialize");
+  decltype(&::Pa_Terminate) Pa_Terminate = library.symbol<decltype(::Pa_Terminate)>("Pa_Terminate");
+  decltype(&::Pa_GetDefaultOutputDevice) Pa_GetDefaultOutputDevice =
+      library.symbol<decltype(::Pa_GetDefaultOutputDevice)>("Pa_GetDefaultOutputDevice");
+  decltype(&::Pa_GetDeviceInfo) Pa_GetDeviceInfo =
+      library.symbol<decltype(::Pa_GetDeviceInfo)>("Pa_GetDeviceInfo");
+  decltype(&::Pa_OpenStream) Pa_OpenStream =
+      library.symbol<decltype(::Pa_OpenStream)>("Pa_OpenStream");
+  decltype(&::Pa_StartStream) Pa_StartStream =
+      library.symbol<decltype(::Pa_StartStream)>("Pa_StartStream");
+  decltype(&::Pa_WriteStream) Pa_WriteStream =
+      library.symbol<decltype(::Pa_WriteStream)>("Pa_WriteStream");
+  decltype(&::Pa_StopStream) Pa_StopStream =
+      library.symbol<decltype(::Pa_StopStream)>("Pa_StopStream");
+  decltype(&::Pa_AbortStream) Pa_AbortStream =
+      library.symbol<decltype(::Pa_AbortStream)>("Pa_AbortStream");
+  decltype(&::Pa_CloseStream) Pa_CloseStream =
+      library.symbol<decltype(::Pa_CloseStream)>("Pa_CloseStream");
+};
+
 // One PortAudio session with a mono output stream on the default device.
 class Device {
  public:
-  Device(PaStream* stream, int sample_rate) : stream_(stream), sample_rate_(sample_rate) {}
+  Device(std::unique_ptr<PortAudio> pa, PaStream* stream, int sample_rate)
+      : pa_(std::move(pa)), stream_(stream), sample_rate_(sample_rate) {}
 
-  // Nothing when there is no device or it does not open.
+  // Nothing when the library is not installed, there is no device or it does not open.
   static std::unique_ptr<Device> open() {
     QuietStderr quiet;
-    if (Pa_Initialize() != paNoError) return nullptr;
-    std::unique_ptr<Device> device = open_default_stream();
-    if (!device) Pa_Terminate();
-    return device;
+    auto pa = std::make_unique<PortAudio>();
+    if (!pa->library.loaded()) return nullptr;
+    if (pa->Pa_Initialize() != paNoError) return nullptr;
+    PaStream* stream = nullptr;
+    const int rate = open_default_stream(*pa, stream);
+    if (!stream) {
+      pa->Pa_Terminate();
+      return nullptr;
+    }
+    return std::make_unique<Device>(std::move(pa), stream, rate);
   }
 
   ~Device() {
     QuietStderr quiet;
-    if (started_) Pa_AbortStream(stream_);
-    Pa_CloseStream(stream_);
-    Pa_Terminate();
+    if (started_) pa_->Pa_AbortStream(stream_);
+    pa_->Pa_CloseStream(stream_);
+    pa_->Pa_Terminate();
   }
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
@@ -109,28 +143,30 @@ class Device {
   bool write(std::span<const float> samples) {
     if (!started_) {
       QuietStderr quiet;
-      if (Pa_StartStream(stream_) != paNoError) return false;
+      if (pa_->Pa_StartStream(stream_) != paNoError) return false;
       started_ = true;
     }
     const PaError error =
-        Pa_WriteStream(stream_, samples.data(), static_cast<unsigned long>(samples.size()));
+        pa_->Pa_WriteStream(stream_, samples.data(), static_cast<unsigned long>(samples.size()));
     return error == paNoError || error == paOutputUnderflowed;
   }
 
   // Lets what was written play to its end, then stops until the next write.
   void drain() {
     if (!started_) return;
-    Pa_StopStream(stream_);
+    pa_->Pa_StopStream(stream_);
     started_ = false;
   }
 
  private:
-  static std::unique_ptr<Device> open_default_stream() {
+  // Opens `stream` on the default device and returns its sample rate; `stream` stays null when
+  // there is none.
+  static int open_default_stream(const PortAudio& pa, PaStream*& stream) {
     PaStreamParameters output{};
-    output.device = Pa_GetDefaultOutputDevice();
-    if (output.device == paNoDevice) return nullptr;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(output.device);
-    if (!info) return nullptr;
+    output.device = pa.Pa_GetDefaultOutputDevice();
+    if (output.device == paNoDevice) return 0;
+    const PaDeviceInfo* info = pa.Pa_GetDeviceInfo(output.device);
+    if (!info) return 0;
     output.channelCount = 1;
     output.sampleFormat = paFloat32;
     output.suggestedLatency = info->defaultHighOutputLatency;
@@ -138,14 +174,14 @@ class Device {
                              info->defaultSampleRate >= 8000 && info->defaultSampleRate <= 384000;
     const int rate =
         usable_rate ? static_cast<int>(std::lround(info->defaultSampleRate)) : FallbackSampleRate;
-    PaStream* stream = nullptr;
-    if (Pa_OpenStream(&stream, nullptr, &output, rate, paFramesPerBufferUnspecified, paClipOff,
-                      nullptr, nullptr) != paNoError) {
-      return nullptr;
+    if (pa.Pa_OpenStream(&stream, nullptr, &output, rate, paFramesPerBufferUnspecified, paClipOff,
+                         nullptr, nullptr) != paNoError) {
+      stream = nullptr;
     }
-    return std::make_unique<Device>(stream, rate);
+    return rate;
   }
 
+  std::unique_ptr<PortAudio> pa_;
   PaStream* stream_;
   int sample_rate_;
   bool started_ = false;
