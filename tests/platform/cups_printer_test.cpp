@@ -67,7 +67,7 @@ TEST(CupsVerdict, StatesOfTheQueueAndTheJobMapOntoThePcErrors) {
 struct CupsPrinting : ::testing::Test {
   CupsLab lab;
   void SetUp() override {
-    if (!lab.start()) GTEST_SKIP() << "no cupsd on this machine";
+    if (!lab.start()) GTEST_SKIP() << lab.skip_reason();
   }
   int print_two_lines(const std::string& queue) {
     CupsPrinterSink sink(queue, lab.timing());
