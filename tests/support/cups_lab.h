@@ -4,7 +4,6 @@
 // job to a file. The machine's own scheduler is never used.
 #ifdef REELCHRONICLE_HAVE_CUPS
 #include <cups/cups.h>
-
 #include <unistd.h>
 
 #include <chrono>
