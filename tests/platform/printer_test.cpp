@@ -219,5 +219,28 @@ TEST(FilePrinterSink, APipeThatStopsReadingDoesNotAnswerAndOneThatReadsGetsEvery
             error::DeviceTimeout);
 }
 
+// A parallel port's driver has no poll of its own: it reads as ready all the time, yet while
+// the printer is off every write is refused with EAGAIN.
+struct DeviceThatTakesNothing : FileSystem {
+  int writes = 0;
+  ssize_t write(int, const void*, size_t) override {
+    // A bound, so a wait that never ends shows up as a fault instead of hanging the test.
+    return ++writes < 1000000 ? -EAGAIN : -EIO;
+  }
+};
+
+TEST(FilePrinterSink, ADeviceThatReadsAsReadyButTakesNothingDoesNotAnswerInTime) {
+  testing_support::TempDir dir;
+  std::string fifo = dir.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // so the pipe polls as writable
+  ASSERT_GE(reader, 0);
+  DeviceThatTakesNothing device;
+  FilePrinterSink sink(fifo, device, std::chrono::milliseconds(50));
+  EXPECT_EQ(error_of([&] { sink.send("x\r\n"); }), error::DeviceTimeout);
+  EXPECT_LT(device.writes, 1000) << "the wait naps instead of spinning";
+  ::close(reader);
+}
+
 }  // namespace
 }  // namespace platform
