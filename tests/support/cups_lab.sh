@@ -7,7 +7,8 @@
 # Exit status 77: no scheduler can be run here; LAB/skip-reason says why, and the tests skip.
 # lp1's backend appends each job to LAB/out.txt; the word in LAB/out.txt.mode changes what it
 # does: ok; paperout-stop (reports the paper out and stops the queue); offline-wait (reports
-# the printer off line and waits, as real backends do, until the word changes).
+# the printer off line and waits, as real backends do, until the word changes); offline-fail
+# (reports it off line and fails, leaving the job to the queue's error policy).
 set -eu
 command=$1
 lab=$2
@@ -44,6 +45,10 @@ case $mode in
     echo 'STATE: +media-empty-error' >&2
     echo 'ERROR: Out of paper.' >&2
     exit 4 ;;
+  offline-fail)
+    echo 'STATE: +offline-report' >&2
+    echo 'ERROR: Printer not connected.' >&2
+    exit 1 ;;
   offline-wait)
     echo 'STATE: +offline-report' >&2
     while [ "$(cat "$out.mode" 2>/dev/null)" = offline-wait ]; do sleep 0.1; done ;;
