@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 
 #include "platform/errors.h"
+#include "support/filling_disk.h"
 #include "support/headless.h"
 
 namespace platform {
@@ -148,21 +148,10 @@ TEST(LinePrinter, AFailureDropsTheHalfBuiltLineAndTheNextJobStartsClean) {
   EXPECT_EQ(sink.bytes, "whole\r\nnext\r\n");
 }
 
-// A disk that takes `budget` more bytes, then fills up.
-struct FillingDisk : FileSystem {
-  std::size_t budget = 0;
-  ssize_t write(int fd, const void* buffer, size_t count) override {
-    if (budget == 0) return -ENOSPC;
-    ssize_t put = FileSystem::write(fd, buffer, std::min(count, budget));
-    if (put > 0) budget -= static_cast<std::size_t>(put);
-    return put;
-  }
-};
-
 TEST(FilePrinterSink, AFullDiskLeavesOnlyWholeLines) {
   testing_support::TempDir dir;
   std::string path = dir.file("LPT1.TXT");
-  FillingDisk disk;
+  testing_support::FillingDisk disk;
   disk.budget = 10;  // the second line is cut short, then the retry fails
   FilePrinterSink sink(path, disk);
   LinePrinter printer(sink);

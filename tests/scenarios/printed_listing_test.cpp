@@ -2,11 +2,11 @@
 // printer file.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "app/app.h"
 #include "platform/errors.h"
+#include "support/filling_disk.h"
 #include "support/headless.h"
 #include "support/plain_title.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing_support::Catalogue;
+using testing_support::FillingDisk;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
 using testing_support::padded;
@@ -239,18 +240,6 @@ TEST_F(PrintedListingTest, NothingFoundPrintsNothingAndReports) {
   EXPECT_TRUE(h.input.showed("was not found in any file"));
   EXPECT_TRUE(h.input.showed("Hit any key to RETURN to MENU"));
 }
-
-// A disk that takes `budget` more bytes of the printer file, then is full.
-struct FillingDisk : platform::FileSystem {
-  std::size_t budget;
-  explicit FillingDisk(std::size_t bytes) : budget(bytes) {}
-  ssize_t write(int fd, const void* buffer, size_t count) override {
-    if (budget == 0) return -ENOSPC;
-    ssize_t put = FileSystem::write(fd, buffer, std::min(count, budget));
-    if (put > 0) budget -= static_cast<std::size_t>(put);
-    return put;
-  }
-};
 
 TEST_F(PrintedListingTest, APrinterFailureAtAnyPointGoesToTheTrapAndThenTheMenu) {
   numbered_titles(30);
