@@ -110,10 +110,6 @@ struct Headless {
 struct HeadlessTest : ::testing::Test {
   TempDir dir;
   std::unique_ptr<Headless> run;
-  Headless& headless(const std::string& script) {
-    run = std::make_unique<Headless>(script, dir.path.string());
-    return *run;
-  }
   // The whole program on `script`; `record` keeps every screen shown, for showed().
   Headless& start(const std::string& script, bool record = false) {
     Headless& h = headless(script);
@@ -121,12 +117,17 @@ struct HeadlessTest : ::testing::Test {
     app::run(h.program);
     return h;
   }
-  // The text dumps the script asked for, in order (the last is the final dump).
+
+  Headless& headless(const std::string& script) {
+    run = std::make_unique<Headless>(script, dir.path.string());
+    return *run;
+  }
+  // The text dumps the script asked for, in order, then the one made when the keys ran out.
   std::vector<std::string> dumps() const {
     std::vector<std::string> out;
-    std::string all = run->dumps.str();
+    const std::string all = run->dumps.str();
     for (std::size_t at = 0; at < all.size();) {
-      auto end = all.find("--\n", at);
+      const auto end = all.find("--\n", at);
       out.push_back(all.substr(at, end - at));
       at = end + 3;
     }
