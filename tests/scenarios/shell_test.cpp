@@ -15,14 +15,7 @@ using testing_support::Headless;
 using testing_support::HeadlessTest;
 using testing_support::TempDir;
 
-struct ShellTest : HeadlessTest {
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
-    h.input.recording = record;
-    app::run(h.program);
-    return h;
-  }
-};
+struct ShellTest : HeadlessTest {};
 
 TEST_F(ShellTest, FirstMenuShowsTheF1F10StripOnlyOnce) {
   Headless& h = start("{dump}5");

@@ -18,12 +18,6 @@ struct TitlePrintingTest : HeadlessTest {
     catalogue.titles[7] = plain_title("ALIEN");
     catalogue.write(dir.path.string());
   }
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
-    h.input.recording = record;
-    app::run(h.program);
-    return h;
-  }
   std::string printed() const { return read_bytes(dir.file("LPT1.TXT")); }
 };
 

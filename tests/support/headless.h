@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/replay.h"
 #include "program.h"
 
@@ -109,6 +110,14 @@ struct Headless {
 struct HeadlessTest : ::testing::Test {
   TempDir dir;
   std::unique_ptr<Headless> run;
+  // The whole program on `script`; `record` keeps every screen shown, for showed().
+  Headless& start(const std::string& script, bool record = false) {
+    Headless& h = headless(script);
+    h.input.recording = record;
+    app::run(h.program);
+    return h;
+  }
+
   Headless& headless(const std::string& script) {
     run = std::make_unique<Headless>(script, dir.path.string());
     return *run;
