@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/shared_library.h"
 
 namespace platform {
 namespace {
@@ -47,9 +48,9 @@ bool has_error_reason(const std::string& reasons) {
   return false;
 }
 
-CupsState destination_state(const cups_dest_t* dest) {
-  auto option = [dest](const char* name) {
-    return cupsGetOption(name, dest->num_options, dest->options);
+CupsState destination_state(const cups_dest_t* dest, decltype(&::cupsGetOption) get_option) {
+  auto option = [dest, get_option](const char* name) {
+    return get_option(name, dest->num_options, dest->options);
   };
   CupsState state;
   if (const char* value = option("printer-state")) state.printer_state = std::atoi(value);
@@ -99,12 +100,56 @@ int cups_request_error(ipp_status_t status) {
   }
 }
 
-CupsPrinterSink::CupsPrinterSink(std::string queue, CupsTiming timing)
-    : queue_(std::move(queue)), timing_(std::move(timing)) {}
+// The libcups functions used here, looked up at the first print on a queue: linked in, libcups
+// and what it pulls in (TLS, Kerberos, service discovery) would slow every start of the program.
+struct CupsPrinterSink::Cups {
+  explicit Cups(const std::string& name) : library(name) {}
+  SharedLibrary library;
+  decltype(&::cupsServer) cupsServer = library.symbol<decltype(::cupsServer)>("cupsServer");
+  decltype(&::ippPort) ippPort = library.symbol<decltype(::ippPort)>("ippPort");
+  decltype(&::cupsEncryption) cupsEncryption =
+      library.symbol<decltype(::cupsEncryption)>("cupsEncryption");
+  decltype(&::cupsUser) cupsUser = library.symbol<decltype(::cupsUser)>("cupsUser");
+  decltype(&::cupsLastError) cupsLastError =
+      library.symbol<decltype(::cupsLastError)>("cupsLastError");
+  decltype(&::httpConnect2) httpConnect2 = library.symbol<decltype(::httpConnect2)>("httpConnect2");
+  decltype(&::httpClose) httpClose = library.symbol<decltype(::httpClose)>("httpClose");
+  decltype(&::cupsGetNamedDest) cupsGetNamedDest =
+      library.symbol<decltype(::cupsGetNamedDest)>("cupsGetNamedDest");
+  decltype(&::cupsGetOption) cupsGetOption =
+      library.symbol<decltype(::cupsGetOption)>("cupsGetOption");
+  decltype(&::cupsFreeDests) cupsFreeDests =
+      library.symbol<decltype(::cupsFreeDests)>("cupsFreeDests");
+  decltype(&::cupsCreateJob) cupsCreateJob =
+      library.symbol<decltype(::cupsCreateJob)>("cupsCreateJob");
+  decltype(&::cupsStartDocument) cupsStartDocument =
+      library.symbol<decltype(::cupsStartDocument)>("cupsStartDocument");
+  decltype(&::cupsWriteRequestData) cupsWriteRequestData =
+      library.symbol<decltype(::cupsWriteRequestData)>("cupsWriteRequestData");
+  decltype(&::cupsFinishDocument) cupsFinishDocument =
+      library.symbol<decltype(::cupsFinishDocument)>("cupsFinishDocument");
+  decltype(&::cupsCancelJob2) cupsCancelJob2 =
+      library.symbol<decltype(::cupsCancelJob2)>("cupsCancelJob2");
+  decltype(&::ippNewRequest) ippNewRequest =
+      library.symbol<decltype(::ippNewRequest)>("ippNewRequest");
+  decltype(&::httpAssembleURIf) httpAssembleURIf =
+      library.symbol<decltype(::httpAssembleURIf)>("httpAssembleURIf");
+  decltype(&::ippAddString) ippAddString = library.symbol<decltype(::ippAddString)>("ippAddString");
+  decltype(&::cupsDoRequest) cupsDoRequest =
+      library.symbol<decltype(::cupsDoRequest)>("cupsDoRequest");
+  decltype(&::ippFindAttribute) ippFindAttribute =
+      library.symbol<decltype(::ippFindAttribute)>("ippFindAttribute");
+  decltype(&::ippGetInteger) ippGetInteger =
+      library.symbol<decltype(::ippGetInteger)>("ippGetInteger");
+  decltype(&::ippDelete) ippDelete = library.symbol<decltype(::ippDelete)>("ippDelete");
+};
+
+CupsPrinterSink::CupsPrinterSink(std::string queue, CupsTiming timing, std::string library)
+    : queue_(std::move(queue)), timing_(std::move(timing)), library_(std::move(library)) {}
 
 CupsPrinterSink::~CupsPrinterSink() {
-  if (http_ && job_) cupsFinishDocument(http_, destination_.c_str());
-  if (http_) httpClose(http_);
+  if (http_ && job_) cups_->cupsFinishDocument(http_, destination_.c_str());
+  if (http_) cups_->httpClose(http_);
 }
 
 void CupsPrinterSink::wait(std::chrono::milliseconds duration) {
@@ -120,71 +165,79 @@ void CupsPrinterSink::fail(int number) {
 }
 
 void CupsPrinterSink::drop() noexcept {
-  if (http_) httpClose(http_);
+  if (http_) cups_->httpClose(http_);
   http_ = nullptr;
   // Our job is cancelled on a connection of its own: the one it was sent on may be mid-request.
   if (job_) {
-    if (http_t* again = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                     1, timing_.connect_ms, nullptr)) {
-      cupsCancelJob2(again, destination_.c_str(), job_, 0);
-      httpClose(again);
+    if (http_t* again =
+            cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                                cups_->cupsEncryption(), 1, timing_.connect_ms, nullptr)) {
+      cups_->cupsCancelJob2(again, destination_.c_str(), job_, 0);
+      cups_->httpClose(again);
     }
   }
   job_ = 0;
 }
 
 void CupsPrinterSink::start_job() {
+  if (!cups_) {
+    auto cups = std::make_unique<Cups>(library_);
+    // Without libcups the printing service cannot be reached: a printer that does not answer.
+    if (!cups->library.loaded()) fail(error::DeviceTimeout);
+    cups_ = std::move(cups);
+  }
   // No scheduler at all, and no such destination, look alike to cupsGetNamedDest: the
   // connection tells them apart, and both are a printer that does not answer.
-  http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                       timing_.connect_ms, nullptr);
+  http_ = cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                              cups_->cupsEncryption(), 1, timing_.connect_ms, nullptr);
   if (!http_) fail(error::DeviceTimeout);
-  cups_dest_t* dest = cupsGetNamedDest(http_, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+  cups_dest_t* dest =
+      cups_->cupsGetNamedDest(http_, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
   if (!dest) fail(error::DeviceTimeout);
   destination_ = dest->name;
-  CupsState state = destination_state(dest);
-  cupsFreeDests(1, dest);
+  CupsState state = destination_state(dest, cups_->cupsGetOption);
+  cups_->cupsFreeDests(1, dest);
   if (int number = cups_verdict(state).error) fail(number);
 
-  job_ = cupsCreateJob(http_, destination_.c_str(), JobName, 0, nullptr);
-  if (!job_) fail(cups_request_error(cupsLastError()));
-  if (cupsStartDocument(http_, destination_.c_str(), job_, JobName, CUPS_FORMAT_TEXT, 1) !=
+  job_ = cups_->cupsCreateJob(http_, destination_.c_str(), JobName, 0, nullptr);
+  if (!job_) fail(cups_request_error(cups_->cupsLastError()));
+  if (cups_->cupsStartDocument(http_, destination_.c_str(), job_, JobName, CUPS_FORMAT_TEXT, 1) !=
       HTTP_STATUS_CONTINUE)
     fail(error::DeviceFault);
 }
 
 void CupsPrinterSink::send(std::string_view bytes) {
   if (!job_) start_job();
-  http_status_t status = cupsWriteRequestData(http_, bytes.data(), bytes.size());
+  http_status_t status = cups_->cupsWriteRequestData(http_, bytes.data(), bytes.size());
   if (status == HTTP_STATUS_ERROR) fail(error::DeviceTimeout);
   if (status != HTTP_STATUS_CONTINUE) fail(error::DeviceFault);
 }
 
 bool CupsPrinterSink::observe(CupsState& state) {
-  cups_dest_t* dest = cupsGetNamedDest(http_, destination_.c_str(), nullptr);
+  cups_dest_t* dest = cups_->cupsGetNamedDest(http_, destination_.c_str(), nullptr);
   if (!dest) return false;
-  state = destination_state(dest);
-  cupsFreeDests(1, dest);
+  state = destination_state(dest, cups_->cupsGetOption);
+  cups_->cupsFreeDests(1, dest);
 
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ipp_t* request = cups_->ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d",
-                   job_);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ipp_t* response = cupsDoRequest(http_, request, "/");
+  cups_->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                          "/jobs/%d", job_);
+  cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      cups_->cupsUser());
+  ipp_t* response = cups_->cupsDoRequest(http_, request, "/");
   if (!response) return false;
-  if (ipp_attribute_t* attr = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-    state.job_state = ippGetInteger(attr, 0);
-  ippDelete(response);
+  if (ipp_attribute_t* attr = cups_->ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+    state.job_state = cups_->ippGetInteger(attr, 0);
+  cups_->ippDelete(response);
   return state.job_state != 0;
 }
 
 void CupsPrinterSink::end_job() {
   if (!job_) return;
-  if (cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK)
-    fail(cups_request_error(cupsLastError()));
+  if (cups_->cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK)
+    fail(cups_request_error(cups_->cupsLastError()));
   // Queued is not printed: the job is watched until it is done or the window closes.
   const auto step = std::max(timing_.poll, std::chrono::milliseconds(1));
   for (std::chrono::milliseconds watched{0};; watched += step) {
@@ -196,7 +249,7 @@ void CupsPrinterSink::end_job() {
     if (!verdict.wait) break;
     wait(step);
   }
-  httpClose(http_);
+  cups_->httpClose(http_);
   http_ = nullptr;
   job_ = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/printer.h"
@@ -42,8 +43,10 @@ struct CupsTiming {
 
 class CupsPrinterSink : public PrinterSink {
  public:
-  // An empty queue name is the user's default destination, as libcups resolves it.
-  explicit CupsPrinterSink(std::string queue, CupsTiming timing = {});
+  // An empty queue name is the user's default destination, as libcups resolves it. libcups is
+  // opened from `library` at the first print; tests name one that is not there.
+  explicit CupsPrinterSink(std::string queue, CupsTiming timing = {},
+                           std::string library = "libcups.so.2");
   // A job still open (the program ends in the middle of an operation) is sent as it stands,
   // as the lines already sent to a parallel printer stay printed.
   ~CupsPrinterSink() override;
@@ -63,8 +66,12 @@ class CupsPrinterSink : public PrinterSink {
   [[noreturn]] void fail(int number);
   void wait(std::chrono::milliseconds duration);
 
+  struct Cups;
+
   std::string queue_;
   CupsTiming timing_;
+  std::string library_;
+  std::unique_ptr<Cups> cups_;  // opened at the first print
   http_t* http_ = nullptr;
   std::string destination_;
   int job_ = 0;

@@ -67,6 +67,23 @@ TEST(CupsVerdict, StatesOfTheQueueAndTheJobMapOntoThePcErrors) {
   EXPECT_EQ(cups_request_error(IPP_STATUS_ERROR_DEVICE), error::DeviceFault);
 }
 
+TEST(CupsPrinter, WithoutLibcupsAPrintIsAPrinterThatDoesNotAnswer) {
+  CupsPrinterSink sink("lp1", {}, "libcups-not-installed.so.2");
+  LinePrinter printer(sink);
+  for (int operation = 0; operation < 2; ++operation) {
+    SCOPED_TRACE(operation);
+    try {
+      printer.print("LINE");
+      printer.end_line();
+      printer.end_job();
+      ADD_FAILURE() << "nothing can have printed";
+    } catch (const DeviceError& e) {
+      EXPECT_EQ(e.number, error::DeviceTimeout);
+    }
+    printer.abort_job();
+  }
+}
+
 struct CupsPrinting : ::testing::Test {
   CupsLab lab;
   void SetUp() override {
