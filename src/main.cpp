@@ -11,6 +11,7 @@
 #include "platform/replay.h"
 #include "platform/terminal.h"
 #include "store/store.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int run(platform::KeyInput& input, const Options& options, platform::PrinterSink
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = tools::run_tool_command(argc, argv)) return *status;
   Options options;
   if (auto status = parse(argc, argv, options)) return *status;
   auto sink = platform::make_printer_sink(options.printer);

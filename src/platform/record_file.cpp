@@ -231,6 +231,20 @@ void RecordFile::sync() {
   if (status < 0) fail(status);
 }
 
+off_t RecordFile::size() {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  off_t length = files_.size(fd_);
+  if (length < 0) fail(static_cast<int>(length));
+  return length;
+}
+
+void RecordFile::truncate(off_t length) {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  int status = files_.ftruncate(fd_, length);
+  if (status < 0) fail(status);
+  written_ = grown_ = true;
+}
+
 void RecordFile::remove(FileSystem& files, const std::string& directory, const std::string& name) {
   std::string path = resolve(files, directory, name);
   int status = files.unlink(path);

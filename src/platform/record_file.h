@@ -57,6 +57,10 @@ class RecordFile {
   void write(int n, std::string_view record);
   // Makes what was written durable (fdatasync, or fsync when the size changed).
   void sync();
+  // The length of the file in bytes, partial records included.
+  off_t size();
+  // Cuts (or extends with NUL bytes) the file to `length` bytes.
+  void truncate(off_t length);
 
   int record_length() const { return length_; }
   const std::string& path() const { return path_; }

@@ -20,6 +20,19 @@ bool read_into(platform::RecordFile& file, int n, int last, Record& buffer) {
   return true;
 }
 
+// The records a file does not hold before record n become that file's empty record, so that a
+// write far past the end leaves no run of NUL bytes behind to be read as records.
+void fill_gap_before(platform::RecordFile& file, int n, std::string_view empty_record) {
+  auto held = static_cast<int>(file.size() / file.record_length());
+  for (int k = held + 1; k < n; ++k) file.write(k, empty_record);
+}
+
+ExtendedRecord erased_extended_record() {
+  ExtendedRecord record;
+  record.set_kind(ErasedKind);
+  return record;
+}
+
 // The reset deletes the extended-description file under this spelling of its name.
 constexpr const char* ExtendedDeleteName = "Reelchr2.dat";
 
@@ -56,6 +69,7 @@ void Store::read_title(int n) {
 
 void Store::write_title(int n) {
   check_record_number(n, LastTitleRecord);
+  fill_gap_before(title_file, n, TitleRecord{}.bytes());
   title_file.write(n, title.bytes());
 }
 
@@ -66,6 +80,7 @@ void Store::read_extended(int n) {
 
 void Store::write_extended(int n) {
   check_record_number(n, LastExtendedRecord);
+  fill_gap_before(extended_file, n, erased_extended_record().bytes());
   extended_file.write(n, extended.bytes());
 }
 
@@ -75,6 +90,7 @@ void Store::read_purchase(int n) {
 
 void Store::write_purchase(int n) {
   check_record_number(n, LastPurchaseRecord);
+  fill_gap_before(purchase_file, n, PurchaseRecord{}.bytes());
   purchase_file.write(n, purchase.bytes());
 }
 

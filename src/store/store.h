@@ -144,7 +144,9 @@ struct Store {
   // Each read loads the file's buffer. A record the file does not hold, or a number outside
   // the file's records, reads as a free title, a blank extended record (with the end-of-file
   // flag set) or the no-purchase marker. A write stores the whole buffer; a number outside the
-  // file's records fails with "Bad record number" and touches nothing.
+  // file's records fails with "Bad record number" and touches nothing. A write past the end
+  // first fills the records between with the file's empty record: a free title, an erased
+  // description, the no-purchase marker.
   void read_title(int n);
   void write_title(int n);
   void read_extended(int n);

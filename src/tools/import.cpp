@@ -1,0 +1,320 @@
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/errors.h"
+#include "tools/internal.h"
+#include "tools/tools.h"
+
+namespace tools {
+namespace {
+
+// A whole catalogue exports to well under a megabyte; anything far larger is not an export.
+constexpr std::uintmax_t LargestImportFile = 16u << 20;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+struct ImportFile {
+  std::vector<ImportRow> rows;
+  std::vector<Refusal> refused;
+};
+
+std::optional<std::string> read_import_file(const std::string& path, std::ostream& err) {
+  std::error_code failure;
+  auto status = std::filesystem::status(path, failure);
+  std::string problem;
+  if (!std::filesystem::exists(status)) {
+    problem = "there is no such file";
+  } else if (std::filesystem::is_directory(status)) {
+    problem = "is a directory, not a file";
+  } else if (std::filesystem::is_regular_file(status) &&
+             std::filesystem::file_size(path, failure) > LargestImportFile) {
+    problem = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (problem.empty() && !file) problem = "cannot be read";
+  std::ostringstream text;
+  if (problem.empty()) {
+    // A pipe or a device has no size to check beforehand: read no more than the limit.
+    std::string chunk(1 << 16, '\0');
+    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount()) {
+      text.write(chunk.data(), file.gcount());
+      if (static_cast<std::uintmax_t>(text.tellp()) > LargestImportFile) {
+        problem = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+        break;
+      }
+    }
+  }
+  if (!problem.empty()) {
+    err << "reelchronicle: " << path << ": " << problem << "\n";
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+void read_csv(std::string_view text, ImportFile& file) {
+  CsvText csv = parse_csv(text);
+  if (csv.error) {
+    file.refused.push_back(*csv.error);
+    return;
+  }
+  if (csv.records.empty()) return;
+  const CsvRecord& header = csv.records.front();
+  std::vector<int> columns;
+  std::set<int> seen;
+  for (const std::string& field : header.fields) {
+    std::string name(field);
+    auto column = column_of(name);
+    if (!column)
+      file.refused.push_back({header.line, name, "is not a column of an export"});
+    else if (!seen.insert(*column).second)
+      file.refused.push_back({header.line, name, "is a column named twice"});
+    columns.push_back(column.value_or(-1));
+  }
+  if (!file.refused.empty()) return;
+  for (std::size_t r = 1; r < csv.records.size(); ++r) {
+    const CsvRecord& record = csv.records[r];
+    if (record.fields.size() != columns.size()) {
+      file.refused.push_back({record.line, "",
+                              "has " + std::to_string(record.fields.size()) +
+                                  " fields where the header has " +
+                                  std::to_string(columns.size())});
+      continue;
+    }
+    ImportRow row{record.line, {}};
+    for (std::size_t k = 0; k < columns.size(); ++k) row.values[columns[k]] = record.fields[k];
+    file.rows.push_back(std::move(row));
+  }
+}
+
+int line_at(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
+
+// The line on which each object of the top-level array begins.
+std::vector<int> object_lines(std::string_view text) {
+  std::vector<int> lines;
+  int depth = 0, line = 1;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (ch == '\n') ++line;
+    if (in_string) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') in_string = false;
+      continue;
+    }
+    if (ch == '"') in_string = true;
+    if (ch == '{' || ch == '[') {
+      if (ch == '{' && depth == 1) lines.push_back(line);
+      ++depth;
+    }
+    if (ch == '}' || ch == ']') --depth;
+  }
+  return lines;
+}
+
+void read_json(std::string_view text, ImportFile& file) {
+  nlohmann::json titles;
+  try {
+    titles = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& failure) {
+    std::string reason = failure.what();
+    reason = reason.substr(reason.find(": ") + 2);
+    file.refused.push_back({line_at(text, failure.byte == 0 ? 0 : failure.byte - 1), "", reason});
+    return;
+  }
+  if (!titles.is_array()) {
+    file.refused.push_back({1, "", "is not an array of titles"});
+    return;
+  }
+  std::vector<int> lines = object_lines(text);
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    int line = k < lines.size() ? lines[k] : 1;
+    const nlohmann::json& title = titles[k];
+    if (!title.is_object()) {
+      file.refused.push_back({line, "", "title " + std::to_string(k + 1) + " is not an object"});
+      continue;
+    }
+    ImportRow row{line, {}};
+    bool taken = true;
+    for (const auto& [name, value] : title.items()) {
+      auto column = column_of(name);
+      if (!column) {
+        file.refused.push_back({line, name, "is not a member of an export"});
+        taken = false;
+      } else if (value.is_string()) {
+        row.values[*column] = value.get<std::string>();
+      } else if (value.is_number()) {
+        row.values[*column] = value.dump();
+      } else if (!value.is_null()) {
+        file.refused.push_back({line, name, "is neither text nor a number"});
+        taken = false;
+      }
+    }
+    if (taken) file.rows.push_back(std::move(row));
+  }
+}
+
+// Title slots and extended records for the accepted titles, in the order the form would take
+// them; refusals when the catalogue has too few.
+void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles,
+                  std::vector<Refusal>& refused) {
+  auto free_slot = [&](int n) { return catalogue.title(n).status() == store::FreeMarker; };
+  std::map<int, int> line_of_number;
+  for (const NewTitle& title : titles) {
+    if (title.number == 0) continue;
+    auto [earlier, first] = line_of_number.emplace(title.number, title.line);
+    if (!first)
+      refused.push_back({title.line, column_name(Number),
+                         "title " + std::to_string(title.number) + " is also on line " +
+                             std::to_string(earlier->second)});
+    else if (!free_slot(title.number))
+      refused.push_back({title.line, column_name(Number),
+                         "title " + std::to_string(title.number) +
+                             " is already in the catalogue"});
+  }
+  int next_slot = 1;
+  for (NewTitle& title : titles) {
+    if (title.number != 0) continue;
+    while (next_slot < store::LastTitleRecord &&
+           (!free_slot(next_slot) || line_of_number.count(next_slot)))
+      ++next_slot;
+    if (next_slot == store::LastTitleRecord) {
+      refused.push_back({title.line, column_name(Number),
+                         "no free title slot is left (the catalogue holds 1000 titles)"});
+      continue;
+    }
+    title.number = next_slot++;
+  }
+
+  // An erased record, or one past the end of the file, that no title still points to.
+  std::set<int> linked;
+  for (int n = 1; n < store::LastTitleRecord; ++n) {
+    store::TitleRecord title = catalogue.title(n);
+    if (title.status() == store::InUseMarker && catalogue.description(title))
+      linked.insert(title.extended_record_number());
+  }
+  int next_record = 1;
+  auto free_record = [&](int n) {
+    return !linked.count(n) && (n > catalogue.extended.records() ||
+                                catalogue.extended_record(n).kind() == store::ErasedKind);
+  };
+  for (NewTitle& title : titles) {
+    if (!title.description) continue;
+    while (next_record <= store::LastExtendedRecord && !free_record(next_record)) ++next_record;
+    if (next_record > store::LastExtendedRecord) {
+      refused.push_back({title.line, column_name(ExtendedForm),
+                         "no free record is left in the extended-description file"});
+      continue;
+    }
+    title.title.set_extended_record(static_cast<std::int16_t>(next_record++));
+  }
+}
+
+struct Written {
+  std::set<int> titles, extended, purchases;
+};
+
+void write_titles(store::Store& store, const std::vector<NewTitle>& titles, Written& written) {
+  store.open_all();
+  for (const NewTitle& title : titles) {
+    store.purchase = title.purchase;
+    written.purchases.insert(title.number);
+    store.write_purchase(title.number);
+    // The description exists before the title that points to it.
+    if (title.description) {
+      int record = title.title.extended_record();
+      store.extended = store::ExtendedRecord{};
+      store.extended.set_kind(99);
+      store.extended.set_text(*title.description);
+      written.extended.insert(record);
+      store.write_extended(record);
+    }
+    store.title = title.title;
+    written.titles.insert(title.number);
+    store.write_title(title.number);
+  }
+  store.sync_all();
+  store.close_all();
+}
+
+std::vector<NewTitle> accepted_titles(const ImportFile& file, std::vector<Refusal>& refused) {
+  std::vector<NewTitle> titles;
+  for (const ImportRow& row : file.rows)
+    if (auto title = accept_row(row, refused)) titles.push_back(std::move(*title));
+  return titles;
+}
+
+}  // namespace
+
+int import_catalogue(platform::FileSystem& files, const std::string& directory,
+                     const std::string& path, Format format, std::ostream& out,
+                     std::ostream& err) {
+  auto text = read_import_file(path, err);
+  if (!text) return 1;
+  ToolLock lock;
+  if (!lock.take(files, directory, err)) return 1;
+  CatalogueImage before;
+  try {
+    before = read_catalogue(files, directory);
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return 1;
+  }
+
+  std::string_view content = *text;
+  if (content.starts_with(ByteOrderMark)) content.remove_prefix(ByteOrderMark.size());
+  ImportFile file;
+  if (format == Format::Json)
+    read_json(content, file);
+  else
+    read_csv(content, file);
+  std::vector<NewTitle> titles = accepted_titles(file, file.refused);
+  if (file.refused.empty()) place_titles(before, titles, file.refused);
+  if (file.refused.empty() && titles.empty())
+    file.refused.push_back({1, "", "the file holds no titles"});
+  if (!file.refused.empty()) {
+    std::stable_sort(file.refused.begin(), file.refused.end(),
+                     [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
+    for (const Refusal& refusal : file.refused)
+      err << path << ":" << refusal.line << ": " << (refusal.field.empty() ? "" : refusal.field + ": ")
+          << refusal.reason << "\n";
+    err << "reelchronicle: nothing was imported\n";
+    return 1;
+  }
+
+  store::Store store(files, directory);
+  Written written;
+  try {
+    write_titles(store, titles, written);
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
+    // The gap before a record written past the end was filled too.
+    auto touched = [](const FileImage& image, std::set<int> records) {
+      if (!records.empty())
+        for (int n = image.records() + 1; n < *records.rbegin(); ++n) records.insert(n);
+      return records;
+    };
+    try {
+      restore_file(store.title_file, before.titles, touched(before.titles, written.titles), files,
+                   directory);
+      restore_file(store.extended_file, before.extended,
+                   touched(before.extended, written.extended), files, directory);
+      restore_file(store.purchase_file, before.purchases,
+                   touched(before.purchases, written.purchases), files, directory);
+      err << "; the catalogue is as it was\n";
+    } catch (const platform::DeviceError& again) {
+      err << " and the catalogue could not be put back (" << error_text(again.number)
+          << "): it may hold part of the import\n";
+    }
+    return 1;
+  }
+  out << "imported " << titles.size() << (titles.size() == 1 ? " title\n" : " titles\n");
+  return 0;
+}
+
+}  // namespace tools
