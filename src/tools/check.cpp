@@ -93,8 +93,8 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
     mends.cut_to = held * length;
   }
   if (file.exists && held < prepared)
-    find(file.name + ": holds " + std::to_string(held) + " of its " + std::to_string(prepared) +
-             " records",
+    find(file.name + ": holds " + std::to_string(held) + " records; a reset makes " +
+             std::to_string(prepared),
          true);
   for (int n = static_cast<int>(held) + 1; n <= prepared; ++n) mends.records[n] = empty;
 }

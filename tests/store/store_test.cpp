@@ -160,6 +160,29 @@ TEST(Store, AWriteOutsideTheFileRecordsFailsAndTouchesNothing) {
   EXPECT_EQ(read_bytes(c.purchase_path()).size(), 0u);
 }
 
+TEST(Store, AWriteFarPastTheEndFillsTheGapWithEmptyRecords) {
+  Catalogue c;
+  // A partial record at the end of the title file is overwritten by the first filler.
+  write_bytes(c.title_path(), title_bytes(InUseMarker, "ONE") + "xyz");
+  c.open();
+  c.store.title = TitleRecord{};
+  c.store.title.set_status(InUseMarker);
+  c.store.write_title(4);
+  c.store.purchase.set_purchased("010291");
+  c.store.write_purchase(3);
+  c.store.extended.set_kind(99);
+  c.store.write_extended(3);
+
+  std::string titles = read_bytes(c.title_path());
+  ASSERT_EQ(titles.size(), 4u * 167);
+  EXPECT_EQ(titles.substr(0, 167), title_bytes(InUseMarker, "ONE"));
+  EXPECT_EQ(titles.substr(167, 334), blank_free_title() + blank_free_title());
+  EXPECT_EQ(read_bytes(c.purchase_path()),
+            ".+    .+    00000000.+    .+    00000000010291.+    00000000");
+  std::string erased = std::string(1, char(ErasedKind)) + std::string(200, ' ');
+  EXPECT_EQ(read_bytes(c.extended_path()).substr(0, 402), erased + erased);
+}
+
 TEST(FindFreeTitleSlot, TakesTheFirstFreeSlotAndStopsAtTheSentinel) {
   struct Case {
     const char* what;
