@@ -18,7 +18,10 @@ namespace tools {
 namespace {
 
 std::string quoted(std::string_view bytes) {
-  return "\"" + to_utf8(bytes) + "\"";
+  std::string text(1, '"');
+  text += to_utf8(bytes);
+  text += '"';
+  return text;
 }
 
 bool all_nul(std::string_view bytes) {

@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "tools/tools.h"
 
@@ -23,11 +22,12 @@ Format import_format(const std::string& asked, const std::string& path) {
 int write_export(Format format, const std::string& output) {
   platform::FileSystem& files = platform::system_files();
   if (output.empty()) return export_catalogue(files, ".", format, std::cout, std::cerr);
-  std::ostringstream text;
-  int status = export_catalogue(files, ".", format, text, std::cerr);
-  if (status != 0) return status;
+  // The file is written only once the whole export is known, so a failed export leaves an
+  // older file of that name as it was.
+  auto text = export_text(files, ".", format, std::cerr);
+  if (!text) return 1;
   std::ofstream file(output, std::ios::binary | std::ios::trunc);
-  file << text.str();
+  file.write(text->data(), static_cast<std::streamsize>(text->size()));
   file.close();
   if (!file) {
     std::cerr << "reelchronicle: cannot write " << output << "\n";

@@ -1,15 +1,23 @@
+#include <algorithm>
+
 #include "tools/internal.h"
 
 namespace tools {
 
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char ch : text) {
-    if (ch == '"') quoted += '"';
-    quoted += ch;
+void append_csv_field(std::string& out, std::string_view text) {
+  bool plain = std::none_of(text.begin(), text.end(), [](char ch) {
+    return ch == ',' || ch == '"' || ch == '\r' || ch == '\n';
+  });
+  if (plain) {
+    out += text;
+    return;
   }
-  return quoted + '"';
+  out += '"';
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
 }
 
 CsvText parse_csv(std::string_view text) {

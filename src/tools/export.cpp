@@ -1,5 +1,4 @@
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/errors.h"
 #include "tools/internal.h"
@@ -8,16 +7,12 @@
 namespace tools {
 namespace {
 
-std::string csv_text(const std::vector<TitleRow>& rows) {
-  std::ostringstream text;
-  auto line = [&](auto value_of) {
-    for (int column = 0; column < ColumnCount; ++column)
-      text << (column ? "," : "") << csv_field(value_of(column));
-    text << "\r\n";
-  };
-  line([](int column) { return column_name(column); });
-  for (const TitleRow& row : rows) line([&](int column) { return row[column]; });
-  return text.str();
+void append_csv_line(std::string& text, const TitleRow& row) {
+  for (int column = 0; column < ColumnCount; ++column) {
+    if (column > 0) text += ',';
+    append_csv_field(text, row[column]);
+  }
+  text += "\r\n";
 }
 
 // The title number and the cost as JSON numbers (a cost that does not read stays text, and a
@@ -33,37 +28,60 @@ nlohmann::ordered_json json_value(int column, const std::string& value) {
   return std::stod(value);
 }
 
-std::string json_text(const std::vector<TitleRow>& rows) {
+// Every title in use, one row at a time, so that a thousand titles never sit in memory twice.
+template <typename TakeRow>
+void visit_titles(const CatalogueImage& catalogue, TakeRow take_row) {
+  for (int n = 1; n < store::LastTitleRecord; ++n) {
+    auto record = catalogue.titles.record(n);
+    if (record && (*record)[0] == store::InUseMarker) take_row(export_row(catalogue, n));
+  }
+}
+
+std::string csv_text(const CatalogueImage& catalogue) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(catalogue.titles.records()) * 400);
+  TitleRow header;
+  for (int column = 0; column < ColumnCount; ++column) header[column] = column_name(column);
+  append_csv_line(text, header);
+  visit_titles(catalogue, [&](const TitleRow& row) { append_csv_line(text, row); });
+  return text;
+}
+
+std::string json_text(const CatalogueImage& catalogue) {
   auto titles = nlohmann::ordered_json::array();
-  for (const TitleRow& row : rows) {
+  visit_titles(catalogue, [&](const TitleRow& row) {
     nlohmann::ordered_json title;
     for (int column = 0; column < ColumnCount; ++column)
       title[column_name(column)] = json_value(column, row[column]);
     titles.push_back(std::move(title));
-  }
+  });
   return titles.dump(2) + "\n";
 }
 
 }  // namespace
 
-int export_catalogue(platform::FileSystem& files, const std::string& directory, Format format,
-                     std::ostream& out, std::ostream& err) {
+std::optional<std::string> export_text(platform::FileSystem& files, const std::string& directory,
+                                       Format format, std::ostream& err) {
   ToolLock lock;
-  if (!lock.take(files, directory, err)) return 1;
-  std::vector<TitleRow> rows;
+  if (!lock.take(files, directory, err)) return std::nullopt;
   try {
     CatalogueImage catalogue = read_catalogue(files, directory);
     if (!catalogue.titles.exists) {
       err << "reelchronicle: there is no catalogue here (no " << store::TitleFileName << ")\n";
-      return 1;
+      return std::nullopt;
     }
-    for (int n = 1; n <= store::LastTitleRecord - 1; ++n)
-      if (catalogue.title(n).status() == store::InUseMarker) rows.push_back(export_row(catalogue, n));
+    return format == Format::Json ? json_text(catalogue) : csv_text(catalogue);
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
-    return 1;
+    return std::nullopt;
   }
-  out << (format == Format::Json ? json_text(rows) : csv_text(rows));
+}
+
+int export_catalogue(platform::FileSystem& files, const std::string& directory, Format format,
+                     std::ostream& out, std::ostream& err) {
+  auto text = export_text(files, directory, format, err);
+  if (!text) return 1;
+  out.write(text->data(), static_cast<std::streamsize>(text->size()));
   out.flush();
   if (!out) {
     err << "reelchronicle: the export could not be written\n";

@@ -38,11 +38,15 @@ std::optional<std::string> stored_cost(std::string_view typed) {
     return std::nullopt;
   whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
   fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  std::string text(whole);
-  if (!fraction.empty()) text += "." + std::string(fraction);
-  if (text.empty()) text = "0";
-  if (text.size() > 8) return std::nullopt;
-  return text.size() < 8 ? " " + text : text;
+  std::string text(1, ' ');
+  text += whole.empty() && fraction.empty() ? "0" : whole;
+  if (!fraction.empty()) {
+    text += '.';
+    text += fraction;
+  }
+  // The blank in front goes when the number needs all 8 characters.
+  if (text.size() > 9) return std::nullopt;
+  return text.size() == 9 ? text.substr(1) : text;
 }
 
 class RowRules {

@@ -109,7 +109,7 @@ struct Refusal {
 std::optional<NewTitle> accept_row(const ImportRow& row, std::vector<Refusal>& refused);
 
 // CSV of RFC 4180: a field quoted when it holds a comma, a quote or a line break.
-std::string csv_field(std::string_view text);
+void append_csv_field(std::string& out, std::string_view text);
 struct CsvRecord {
   int line = 0;
   std::vector<std::string> fields;

@@ -53,7 +53,23 @@ std::optional<char32_t> next_character(std::string_view text, std::size_t& i) {
 }  // namespace
 
 std::string to_utf8(std::string_view cp437) {
-  return platform::cp437_to_utf8(std::string(cp437));
+  // One table of the 256 encodings: an export converts every byte of a thousand records.
+  static const std::array<std::string, 256> encodings = [] {
+    std::array<std::string, 256> table;
+    for (int code = 0; code < 256; ++code)
+      table[code] = platform::utf8(platform::cp437_to_unicode(static_cast<std::uint8_t>(code)));
+    return table;
+  }();
+  std::string text;
+  text.reserve(cp437.size());
+  for (char ch : cp437) {
+    auto code = static_cast<unsigned char>(ch);
+    if (code >= 32 && code < 127)
+      text += ch;
+    else
+      text += encodings[code];
+  }
+  return text;
 }
 
 Decoded from_utf8(std::string_view utf8) {

@@ -12,7 +12,11 @@ namespace tools {
 
 enum class Format { Csv, Json };
 
-// Every title in use, in title-number order, as UTF-8 CSV (with a header row) or JSON.
+// Every title in use, in title-number order, as UTF-8 CSV (with a header row) or JSON; nothing
+// when it cannot be had (the reason is on `err`).
+std::optional<std::string> export_text(platform::FileSystem& files, const std::string& directory,
+                                       Format format, std::ostream& err);
+// The same, written to `out`.
 int export_catalogue(platform::FileSystem& files, const std::string& directory, Format format,
                      std::ostream& out, std::ostream& err);
 
