@@ -20,10 +20,12 @@ struct Options {
   bool sound = true;
   std::string replay;  // empty: the real terminal
   std::string svg;
+  std::string trace;
 };
 
 const char* Usage =
-    "usage: reelchronicle [--printer file:PATH] [--sound on|off] [--replay FILE [--svg DIR]]\n"
+    "usage: reelchronicle [--printer file:PATH] [--sound on|off]\n"
+    "                     [--replay FILE [--svg DIR] [--trace FILE]]\n"
     "       reelchronicle --help | --version\n";
 
 void print_help() {
@@ -36,6 +38,8 @@ void print_help() {
                "  --replay FILE    run headless with the keys of FILE ('-' for standard input),\n"
                "                   writing screen dumps to standard output\n"
                "  --svg DIR        with --replay, also write each dump as DIR/screen-NNN.svg\n"
+               "  --trace FILE     with --replay, write each beep, tune and pause to FILE,\n"
+               "                   a pause followed by the screen as it stands\n"
                "  --help, --version\n\n"
                "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the\n"
                "current directory.\n";
@@ -66,13 +70,15 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       options.replay = *v;
     } else if (arg == "--svg" && (v = value())) {
       options.svg = *v;
+    } else if (arg == "--trace" && (v = value())) {
+      options.trace = *v;
     } else {
       std::cerr << "reelchronicle: bad option " << arg << "\n" << Usage;
       return 2;
     }
   }
-  if (!options.svg.empty() && options.replay.empty()) {
-    std::cerr << "reelchronicle: --svg goes with --replay\n" << Usage;
+  if ((!options.svg.empty() || !options.trace.empty()) && options.replay.empty()) {
+    std::cerr << "reelchronicle: --svg and --trace go with --replay\n" << Usage;
     return 2;
   }
   return std::nullopt;
@@ -93,7 +99,8 @@ std::optional<std::string> read_script(const std::string& name) {
 int run(platform::KeyInput& input, const Options& options, platform::PrinterSink& sink) {
   platform::TextScreen screen;
   platform::Keyboard keyboard(input, screen);
-  platform::Speaker speaker([&input] { input.bell(); }, options.sound && options.replay.empty());
+  platform::Speaker speaker([&input] { input.bell(); }, options.sound && options.replay.empty(),
+                            [&input](std::string_view tune) { input.tune(tune); });
   platform::LinePrinter printer(sink);
   Program program(Machine{screen, keyboard, speaker, printer, platform::system_files(), "."});
   app::run(program);
@@ -130,8 +137,17 @@ int main(int argc, char** argv) {
       std::cerr << "reelchronicle: cannot make the directory " << options.svg << "\n";
       return 2;
     }
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+      trace.open(options.trace, std::ios::binary | std::ios::trunc);
+      if (!trace) {
+        std::cerr << "reelchronicle: cannot write " << options.trace << "\n";
+        return 2;
+      }
+    }
     try {
       platform::ReplayInput input(platform::parse_key_script(*text), std::cout, options.svg);
+      if (trace.is_open()) input.set_trace(&trace);
       return run(input, options, *sink);
     } catch (const platform::ScriptError& e) {
       std::cerr << "reelchronicle: " << e.message << "\n";

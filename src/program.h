@@ -45,6 +45,15 @@ struct ShellState {
   std::mt19937 random;
 };
 
+// The title display, shared by option 2 and the listings that show titles through it.
+struct ListingState {
+  // Who called show_title, which decides how the screen is left after the title.
+  enum class Caller { ListOne = 1, ListAll = 2 };
+  Caller CallerMode = Caller::ListOne;
+  bool Listed = false;         // set by show_title; the listings read it at their end
+  bool details_shown = false;  // the F7 window is on the screen
+};
+
 struct Program {
   explicit Program(Machine machine)
       : screen(machine.screen),
@@ -62,6 +71,7 @@ struct Program {
   store::Store store;
   InputState input;
   ShellState shell;
+  ListingState listing;
   std::array<platform::Cell, 2001> SaveBuffer{};
   std::vector<std::string> TitleKeyTable;
 };

@@ -1,6 +1,9 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "console/console.h"
+#include "entry/entry.h"
+#include "listing/listing.h"
+#include "maintenance/maintenance.h"
 #include "store/store.h"
 
 namespace app {
@@ -10,6 +13,18 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
+    case 1:
+      entry::new_title(p);
+      break;
+    case 2:
+      listing::list_one_title(p);
+      break;
+    case 7:
+      maintenance::change_one_element(p);
+      break;
+    case 8:
+      maintenance::delete_one_title(p);
+      break;
     case 9:
       store::reset_all_files(p);
       break;
@@ -51,6 +66,10 @@ void main_menu(Program& p) {
   p.shell.TitleNumber = 0;
   p.input.FieldText.clear();
   p.input.FieldPos = 0;
+  // An operation cut short by the error trap leaves neither its window nor its keys behind.
+  p.keyboard.release_window();
+  for (int trap : {3, 4, 5, 7, 8, 9, platform::trap::PageUp, platform::trap::PageDown})
+    p.keyboard.disable(trap);
   p.keyboard.enable(2);
   p.input.MenuChoice = 0;
   p.screen.set_colour(15, 1);
@@ -83,7 +102,8 @@ void end_program(Program& p) {
 }
 
 void toggle_key_strip(Program& p) {
-  if (p.shell.KeyStripShown) {
+  // A strip switched on but taken off by an operation is shown again: the user sees none.
+  if (console::key_strip_on_screen(p)) {
     console::restore_window(p, console::KeyStripScreen);
     p.shell.KeyStripShown = false;
   } else {

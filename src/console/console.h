@@ -58,13 +58,19 @@ const ScreenImage& screen_image(ScreenId id);
 void draw_picture(platform::TextScreen& screen, const ScreenImage& image);
 
 void show_screen(Program& p, ScreenId id);
+// One window at a time, since all share the one save area: while a window other than the key
+// strip is open, the keyboard holds the traps that open a window or redraw the screen, except
+// `live_traps` (a window's own keys), until the window is restored.
 void open_window(Program& p, ScreenId id);
+void open_window(Program& p, ScreenId id, std::initializer_list<int> live_traps);
 void restore_window(Program& p, ScreenId id);
 
 // The F2 key strip is a window too: operations that open their own window or redraw the
 // screen take it off first and put it back afterwards.
 void suspend_key_strip(Program& p);
 void resume_key_strip(Program& p);
+// Whether rows 22 to 25 show the strip right now.
+bool key_strip_on_screen(const Program& p);
 inline constexpr ScreenId KeyStripScreen = 20;
 
 // ---- Sound and pauses ----
@@ -104,7 +110,9 @@ std::string date_field(Program& p, DateLayout layout);
 
 // The free-text field family: one loop, configured per field.
 enum class FieldCase { AsTyped, Upper };
-enum class RefusedKey { Beep, Ignore };
+// Ends: a one-character key the field does not take ends it and is dropped; a two-character
+// key beeps.
+enum class RefusedKey { Beep, Ignore, Ends };
 enum class FieldEcho {
   Key,        // append_key: the key alone at its position
   WholeText,  // FieldText reprinted from the field's first column
@@ -124,7 +132,10 @@ struct WarningBeep {
 };
 struct FieldRules {
   FieldCase letter_case = FieldCase::AsTyped;
-  std::string_view taken;  // the one-character keys the field takes; empty: every key
+  // The one-character keys the field takes; empty: every one-character key (a free-text
+  // field, which beeps at a two-character key and does not store it).
+  std::string_view taken;
+  char taken_once = 0;  // a key of `taken` the field takes at most once (the cost's point)
   RefusedKey refused = RefusedKey::Ignore;
   // A: Backspace is answered without counting up, and on an empty field does nothing.
   // B: every Backspace counts up; on an empty field it clears the field and redraws the template.
@@ -136,9 +147,8 @@ struct FieldRules {
   FieldEcho echo = FieldEcho::Key;
 };
 // Runs one field at InputSpec (row, column, length): empties FieldText, sets FieldPos to 0,
-// draws the template and takes keys until the field ends. The text typed is left in FieldText
-// (two-character keys included, so it may be longer than the field); padding, cutting and the
-// labels are the form's.
+// draws the template and takes keys until the field ends. The text typed is left in FieldText;
+// padding, cutting and the labels are the form's.
 void field_editor(Program& p, const FieldRules& rules);
 
 // The settings of every field of the family.

@@ -27,9 +27,11 @@ Key upper_cased(Key key) {
   return key;
 }
 
-bool takes(const FieldRules& rules, const Key& key) {
+bool takes(const FieldRules& rules, const std::string& text, const Key& key) {
+  if (key.size() != 1) return false;
   if (rules.taken.empty()) return true;
-  return key.size() == 1 && rules.taken.find(key[0]) != std::string_view::npos;
+  if (key[0] == rules.taken_once && text.find(key[0]) != std::string::npos) return false;
+  return rules.taken.find(key[0]) != std::string_view::npos;
 }
 
 bool ends_at_last_character(FieldEnd end) {
@@ -52,13 +54,20 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
       if (rules.erase == EraseForm::A) continue;
       return Cycle::Next;
     }
-    const bool taken = takes(rules, in.LastKey);
+    // A two-character key would put a NUL byte into the record.
+    if (rules.taken.empty() && in.LastKey.size() != 1) {
+      beep(p);
+      continue;
+    }
+    const bool taken = takes(rules, in.FieldText, in.LastKey);
     if (in.FieldPos > length && (taken || rules.end != FieldEnd::OnTakenKeyAfterLast)) {
       if (rules.end == FieldEnd::FullFieldWait) full_field_wait(p);
       return Cycle::Ended;
     }
     if (!taken) {
-      if (rules.refused == RefusedKey::Beep) beep(p);
+      // A cursor or function key is no typing mistake: it never ends the field.
+      if (rules.refused == RefusedKey::Ends && in.LastKey.size() == 1) return Cycle::Ended;
+      if (rules.refused != RefusedKey::Ignore) beep(p);
       continue;
     }
     if (rules.letter_case == FieldCase::Upper) in.LastKey = upper_cased(in.LastKey);

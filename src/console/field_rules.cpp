@@ -75,8 +75,12 @@ FieldRules horizontal_line_field_rules() {
   return text_field(FieldEnd::AtLastThenWaitForEnter, {{49, 1}}, true);
 }
 
+// Digits and one decimal point only: no sign, exponent or other form can reach the record.
 FieldRules cost_field_rules() {
   FieldRules rules = text_field(FieldEnd::AtLastCharacter, {{7, 1}}, true);
+  rules.taken = "0123456789.";
+  rules.taken_once = '.';
+  rules.refused = RefusedKey::Beep;
   rules.echo = FieldEcho::WholeText;
   return rules;
 }
@@ -89,6 +93,11 @@ FieldRules change_field_rules(char letter) {
       rules.warnings = {{39, 1}};
       break;
     case 'E':
+      // A running time is minutes: the first key that is no digit ends it ("12x" is 12).
+      rules.taken = Digits;
+      rules.refused = RefusedKey::Ends;
+      rules.end = FieldEnd::OnKeyAfterLast;
+      break;
     case 'G':
       rules.end = FieldEnd::OnKeyAfterLast;
       break;

@@ -11,6 +11,8 @@ void beep(Program& p) {
 void pause(Program& p, Pause length) {
   using std::chrono::milliseconds;
   // The counts were timed by the speed of the PC; these keep a message long enough to read.
+  static constexpr int Counts[] = {85000, 12222, 2222};
+  p.keyboard.input().pausing(Counts[static_cast<int>(length)], p.screen);
   switch (length) {
     case Pause::Count85000:
       p.keyboard.pause(milliseconds(1500));

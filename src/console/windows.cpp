@@ -94,7 +94,8 @@ void show_screen(Program& p, ScreenId id) {
   draw_picture(p.screen, screen_image(id));
 }
 
-void open_window(Program& p, ScreenId id) {
+void open_window(Program& p, ScreenId id, std::initializer_list<int> live_traps) {
+  if (id != KeyStripScreen) p.keyboard.hold_for_window(live_traps);
   const ScreenImage& image = screen_image(id);
   if (image.rectangles.empty()) {
     window_error(p);
@@ -109,7 +110,12 @@ void open_window(Program& p, ScreenId id) {
   draw_picture(p.screen, image);
 }
 
+void open_window(Program& p, ScreenId id) {
+  open_window(p, id, {});
+}
+
 void restore_window(Program& p, ScreenId id) {
+  if (id != KeyStripScreen) p.keyboard.release_window();
   const ScreenImage& image = screen_image(id);
   if (image.rectangles.empty()) {
     window_error(p);
@@ -122,12 +128,26 @@ void restore_window(Program& p, ScreenId id) {
       p.screen.put(row, col, p.SaveBuffer[i++]);
 }
 
+bool key_strip_on_screen(const Program& p) {
+  // Operations clear and redraw the screen without telling the strip, so what is on the screen
+  // is the only reliable witness; pasting the save area back over a screen that no longer
+  // shows the strip would bring back rows of an earlier screen.
+  platform::TextScreen strip;
+  const ScreenImage& image = screen_image(KeyStripScreen);
+  draw_picture(strip, image);
+  const Rectangle& area = image.rectangles.front();
+  for (int row = area.row; row < area.row + area.height; ++row)
+    for (int col = area.col; col < area.col + area.width; ++col)
+      if (!(p.screen.cell(row, col) == strip.cell(row, col))) return false;
+  return true;
+}
+
 void suspend_key_strip(Program& p) {
-  if (p.shell.KeyStripShown) restore_window(p, KeyStripScreen);
+  if (p.shell.KeyStripShown && key_strip_on_screen(p)) restore_window(p, KeyStripScreen);
 }
 
 void resume_key_strip(Program& p) {
-  if (p.shell.KeyStripShown) open_window(p, KeyStripScreen);
+  if (p.shell.KeyStripShown && !key_strip_on_screen(p)) open_window(p, KeyStripScreen);
 }
 
 }  // namespace console

@@ -1,12 +1,27 @@
 #pragma once
-// Title entry: the code tables that turn the stored codes of a title into the texts shown on
-// the screen and the printer.
+// Title entry: the new-title form, the extended-description editors, the purchase, viewing and
+// cost details, and the code tables that turn the stored codes of a title into the texts shown
+// on the screen and the printer.
 #include <string>
 #include <string_view>
 
 #include "program.h"
 
 namespace entry {
+
+// Menu option 1: records one title in the first free slot, field by field, then asks for its
+// extended description.
+void new_title(Program& p);
+
+// The last step of the form: asks for the layout of the extended description and writes the
+// title buffer as title TitleNumber, linked to a description reserved for it first.
+void extended_question(Program& p);
+
+// Each clears the screen, shows its layout, takes the rows of a description typed from scratch
+// and writes them as extended record `record` of kind 99. The record number must already be
+// reserved and linked: the editors write nothing else.
+void vertical_editor(Program& p, int record);    // ten rows of 20, in two columns of five
+void horizontal_editor(Program& p, int record);  // four rows of 50
 
 // Display texts of the one-letter codes, each of one fixed width so that they overwrite each
 // other in place: medium 12 characters, classification 13, sound 14. A code outside the table
@@ -38,5 +53,34 @@ std::string chroma_criterion(std::string_view code);
 // "   (ON)" and "   (OFF)".
 std::string noise_reduction_name(std::string_view code);
 std::string noise_reduction_change(std::string_view code);
+
+// ---- Purchase, viewing and cost details ----
+
+// Asks the date purchased, the date last viewed and the cost into the purchase buffer; all
+// three left empty give the no-purchase marker. Runs inside stored screen 17 (over the
+// new-title form) or 22 (over the title display), which the caller opens before and restores
+// after; the caller writes the record.
+void purchase_window(Program& p);
+
+// The handlers of F7, F8 and F9 while a title is displayed; they act on the purchase buffer
+// of title p.shell.TitleNumber, which the display has read.
+// F7: shows the cost and the dates in a window that stays over the title; F7 again hides it.
+void show_purchase_details(Program& p);
+// F8: asks a new last-viewed date and writes the record; once per display.
+void change_last_viewed(Program& p);
+// F9: asks all three details in the purchase window and writes the record.
+void add_purchase_details(Program& p);
+
+// The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
+// in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
+std::string cost_text(std::string_view typed);
+// The cost of a stored cost field rounded to cents: the decimal number at its start, 0 when
+// it has none (so damaged text such as "abc" or "nan" is 0).
+long long cost_cents(std::string_view cost);
+// Cents as the details window shows money: right-aligned in 14 characters, "$" before the
+// first digit, commas between groups of three, two decimals ("     $1,234.00").
+std::string money_text(long long cents);
+// A stored six-character date as month/day/year ("01/02/91").
+std::string date_text(std::string_view date);
 
 }  // namespace entry

@@ -31,6 +31,17 @@ bool Keyboard::is_enabled(int trap) const {
   return s && s->enabled;
 }
 
+void Keyboard::hold_for_window(std::initializer_list<int> live) {
+  window_open_ = true;
+  for (int trap : {2, 3, 4, 6, 7, 8, 9, 10})
+    held_for_window_[trap] = std::find(live.begin(), live.end(), trap) == live.end();
+}
+
+void Keyboard::release_window() {
+  window_open_ = false;
+  held_for_window_.fill(false);
+}
+
 std::optional<int> Keyboard::trap_for(const KeyPress& press) const {
   if (press.key.size() != 2 || press.key[0] != '\0') return std::nullopt;
   int code = static_cast<unsigned char>(press.key[1]);
@@ -48,6 +59,8 @@ void Keyboard::take(const KeyPress& press) {
     queue_.push_back(press.key);
     return;
   }
+  // Its handler would draw over the open window and its one save area.
+  if (held_for_window_[*trap]) return;
   // A handler's own key does not start it again while it runs.
   if (s->running) return;
   struct Running {

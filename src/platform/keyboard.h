@@ -5,7 +5,9 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -24,6 +26,10 @@ class KeyInput {
   // A fixed pause; the replay does not wait.
   virtual void sleep(std::chrono::milliseconds duration) = 0;
   virtual void bell() = 0;
+  // What a screen dump cannot show, for the replay's trace: a tune as it starts, and a pause
+  // of the program's busy count `count` as it begins over the screen as it stands.
+  virtual void tune(std::string_view) {}
+  virtual void pausing(int /*count*/, const TextScreen&) {}
 };
 
 // Trap numbers: 1 to 10 are F1 to F10; 15 and 16 are the user keys Page Down and Page Up.
@@ -53,6 +59,14 @@ class Keyboard {
   // keys wait in the terminal until the next read.
   void hold_traps(bool held) { traps_held_ = held; }
 
+  // While a pop-up window is open, the traps that open a window or redraw the screen (F2 to
+  // F4, F6 to F10) are held: such a key, when enabled, is dropped and its handler does not
+  // run. `live` names the traps the window keeps for itself. Enabling and disabling go on
+  // meanwhile, so every trap is as it was left when the window closes.
+  void hold_for_window(std::initializer_list<int> live = {});
+  void release_window();
+  bool window_open() const { return window_open_; }
+
   KeyInput& input() { return input_; }
 
  private:
@@ -73,6 +87,8 @@ class Keyboard {
   std::array<Slot, Slots> slots_{};
   std::deque<Key> queue_;
   bool traps_held_ = false;
+  bool window_open_ = false;
+  std::array<bool, Slots> held_for_window_{};
 };
 
 }  // namespace platform

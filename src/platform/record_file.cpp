@@ -223,19 +223,19 @@ void RecordFile::write(int n, std::string_view record) {
   if (offset + static_cast<off_t>(bytes.size()) > old_size) grown_ = true;
 }
 
+int RecordFile::whole_records() {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  off_t size = files_.size(fd_);
+  if (size < 0) fail(static_cast<int>(size));
+  return static_cast<int>(std::min<off_t>(size / length_, 32767));
+}
+
 void RecordFile::sync() {
   if (!is_open() || !written_) return;
   int status = grown_ ? files_.fsync(fd_) : files_.fdatasync(fd_);
   // A failed flush is not retried: the kernel may have dropped the pages it could not write.
   written_ = grown_ = false;
   if (status < 0) fail(status);
-}
-
-off_t RecordFile::size() {
-  if (!is_open()) throw DeviceError{error::BadFileNumber};
-  off_t length = files_.size(fd_);
-  if (length < 0) fail(static_cast<int>(length));
-  return length;
 }
 
 void RecordFile::truncate(off_t length) {

@@ -55,10 +55,10 @@ class RecordFile {
   // Stores exactly one record; writing past the end extends the file. A failed write that
   // would have grown the file leaves it at its old length.
   void write(int n, std::string_view record);
+  // The number of whole records the file holds; a cut-off record at the end does not count.
+  int whole_records();
   // Makes what was written durable (fdatasync, or fsync when the size changed).
   void sync();
-  // The length of the file in bytes, partial records included.
-  off_t size();
   // Cuts (or extends with NUL bytes) the file to `length` bytes.
   void truncate(off_t length);
 

@@ -49,6 +49,19 @@ std::optional<KeyPress> ReplayInput::read(bool waiting) {
   return KeyPress{key};
 }
 
+void ReplayInput::bell() {
+  ++beeps_;
+  if (trace_) *trace_ << "beep\n" << std::flush;
+}
+
+void ReplayInput::tune(std::string_view tune) {
+  if (trace_) *trace_ << "tune " << tune << "\n" << std::flush;
+}
+
+void ReplayInput::pausing(int count, const TextScreen& screen) {
+  if (trace_) *trace_ << "pause " << count << "\n" << text_dump(screen) << std::flush;
+}
+
 void ReplayInput::dump() {
   if (!screen_) return;
   ++dumps_;
@@ -79,18 +92,27 @@ std::string svg_picture(const TextScreen& screen) {
   const auto& cells = screen.visible();
   std::string svg;
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(80 * 9) +
-         "\" height=\"" + std::to_string(25 * cell_height) + "\">\n";
+         "\" height=\"" + std::to_string(25 * cell_height) + "\" shape-rendering=\"crispEdges\">\n";
   svg +=
       "<style>text{font-family:'DejaVu Sans Mono',monospace;font-size:14px;"
       "white-space:pre}.blink{animation:b 1s steps(1) infinite}"
       "@keyframes b{50%{opacity:0}}</style>\n";
   for (int row = 0; row < TextScreen::Rows; ++row) {
-    int y = row * cell_height;
-    for (int col = 0; col < columns; ++col) {
-      const Cell& c = cells[row * TextScreen::MaxColumns + col];
+    const int y = row * cell_height;
+    const Cell* line = &cells[row * TextScreen::MaxColumns];
+    // One rectangle per run of one background, on whole pixels, so that no seam shows
+    // between neighbouring cells.
+    for (int col = 0; col < columns;) {
+      const int background = background_of(line[col].attr);
+      int end = col + 1;
+      while (end < columns && background_of(line[end].attr) == background) ++end;
       svg += "<rect x=\"" + std::to_string(col * cell_width) + "\" y=\"" + std::to_string(y) +
-             "\" width=\"" + std::to_string(cell_width) + "\" height=\"" +
-             std::to_string(cell_height) + "\" fill=\"" + Palette[background_of(c.attr)] + "\"/>";
+             "\" width=\"" + std::to_string((end - col) * cell_width) + "\" height=\"" +
+             std::to_string(cell_height) + "\" fill=\"" + Palette[background] + "\"/>";
+      col = end;
+    }
+    for (int col = 0; col < columns; ++col) {
+      const Cell& c = line[col];
       char32_t ch = cp437_to_unicode(c.ch);
       if (ch != U' ' && ch != 0xA0) {
         svg += "<text x=\"" + std::to_string(col * cell_width + cell_width / 2) + "\" y=\"" +

@@ -19,7 +19,12 @@ class ReplayInput : public KeyInput {
   // is dumped once more and the program ends.
   std::optional<KeyPress> read(bool waiting) override;
   void sleep(std::chrono::milliseconds) override {}
-  void bell() override { ++beeps_; }
+  void bell() override;
+  void tune(std::string_view tune) override;
+  void pausing(int count, const TextScreen& screen) override;
+  // Writes a line to `trace` for every beep, tune and pause; a pause is followed by the
+  // screen as it stands, as in a dump.
+  void set_trace(std::ostream* trace) { trace_ = trace; }
 
   int beeps() const { return beeps_; }
   int dumps() const { return dumps_; }
@@ -32,6 +37,7 @@ class ReplayInput : public KeyInput {
   std::ostream& out_;
   std::string svg_directory_;
   const TextScreen* screen_ = nullptr;
+  std::ostream* trace_ = nullptr;
   int beeps_ = 0;
   int dumps_ = 0;
 };

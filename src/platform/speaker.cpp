@@ -6,8 +6,9 @@
 
 namespace platform {
 
-Speaker::Speaker(std::function<void()> bell, bool sound_on)
-    : bell_(std::move(bell)), sound_on_(sound_on) {}
+Speaker::Speaker(std::function<void()> bell, bool sound_on,
+                 std::function<void(std::string_view)> heard)
+    : bell_(std::move(bell)), heard_(std::move(heard)), sound_on_(sound_on) {}
 
 Speaker::~Speaker() = default;
 
@@ -16,6 +17,7 @@ void Speaker::beep() {
 }
 
 void Speaker::play(std::string_view tune) {
+  if (heard_) heard_(tune);
   ParsedTune parsed = parse_tune(tune, music_);
   music_ = parsed.state;
   if (!sound_on_ || parsed.notes.empty()) return;

@@ -13,8 +13,9 @@ class AudioOutput;
 class Speaker {
  public:
   // `bell` sounds the beep (the terminal bell); tunes sound only when `sound_on` and an audio
-  // device opens.
-  Speaker(std::function<void()> bell, bool sound_on);
+  // device opens. `heard`, when given, is told every tune, heard or not (the replay's trace).
+  Speaker(std::function<void()> bell, bool sound_on,
+          std::function<void(std::string_view)> heard = {});
   ~Speaker();
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
@@ -26,6 +27,7 @@ class Speaker {
 
  private:
   std::function<void()> bell_;
+  std::function<void(std::string_view)> heard_;
   bool sound_on_;
   MusicState music_;
   std::unique_ptr<AudioOutput> output_;  // opened at the first tune

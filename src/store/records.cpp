@@ -46,6 +46,10 @@ int TitleRecord::extended_record_number() const {
   return n >= 1 && n <= LastExtendedRecord ? n : 0;
 }
 
+bool TitleRecord::has_extended_description() const {
+  return (extended_form() == 1 || extended_form() == 2) && extended_record_number() != 0;
+}
+
 void PurchaseRecord::set_no_purchase() {
   set_purchased(NoPurchaseDate);
   set_last_viewed(NoPurchaseDate);

@@ -20,17 +20,10 @@ bool read_into(platform::RecordFile& file, int n, int last, Record& buffer) {
   return true;
 }
 
-// The records a file does not hold before record n become that file's empty record, so that a
-// write far past the end leaves no run of NUL bytes behind to be read as records.
-void fill_gap_before(platform::RecordFile& file, int n, std::string_view empty_record) {
-  auto held = static_cast<int>(file.size() / file.record_length());
-  for (int k = held + 1; k < n; ++k) file.write(k, empty_record);
-}
-
-ExtendedRecord erased_extended_record() {
-  ExtendedRecord record;
-  record.set_kind(ErasedKind);
-  return record;
+// Records between the end of a file and record n are written as the file's empty record first:
+// a gap would otherwise read back as NUL bytes, which a purchase record takes for a date.
+void fill_gap(platform::RecordFile& file, int n, std::string_view empty) {
+  for (int k = file.whole_records() + 1; k < n; ++k) file.write(k, empty);
 }
 
 // The reset deletes the extended-description file under this spelling of its name.
@@ -69,7 +62,7 @@ void Store::read_title(int n) {
 
 void Store::write_title(int n) {
   check_record_number(n, LastTitleRecord);
-  fill_gap_before(title_file, n, TitleRecord{}.bytes());
+  fill_gap(title_file, n, TitleRecord{}.bytes());
   title_file.write(n, title.bytes());
 }
 
@@ -80,7 +73,9 @@ void Store::read_extended(int n) {
 
 void Store::write_extended(int n) {
   check_record_number(n, LastExtendedRecord);
-  fill_gap_before(extended_file, n, erased_extended_record().bytes());
+  ExtendedRecord erased;
+  erased.set_kind(ErasedKind);
+  fill_gap(extended_file, n, erased.bytes());
   extended_file.write(n, extended.bytes());
 }
 
@@ -90,7 +85,7 @@ void Store::read_purchase(int n) {
 
 void Store::write_purchase(int n) {
   check_record_number(n, LastPurchaseRecord);
-  fill_gap_before(purchase_file, n, PurchaseRecord{}.bytes());
+  fill_gap(purchase_file, n, PurchaseRecord{}.bytes());
   purchase_file.write(n, purchase.bytes());
 }
 
@@ -118,6 +113,16 @@ int find_free_extended_record(Store& store) {
     if (store.extended_end_of_file()) return n;
     if (store.extended.kind() == ErasedKind || n == LastExtendedRecord) return n;
   }
+}
+
+int reserve_extended_record(Store& store) {
+  int n = find_free_extended_record(store);
+  const bool in_use = !store.extended_end_of_file() && store.extended.kind() != ErasedKind;
+  if (n == LastExtendedRecord && in_use) return 0;
+  store.extended = ExtendedRecord{};
+  store.extended.set_kind(TypedKind);
+  store.write_extended(n);
+  return n;
 }
 
 }  // namespace store

@@ -26,6 +26,7 @@ inline constexpr int LastPurchaseRecord = 1000;
 
 inline constexpr std::uint8_t FreeMarker = 7;
 inline constexpr std::uint8_t InUseMarker = 0;
+inline constexpr std::uint8_t TypedKind = 99;         // "c": typed by the new-title editors
 inline constexpr std::uint8_t ErasedKind = 101;       // "e": free for reuse
 inline constexpr std::uint8_t PlaceholderKind = 255;  // record 1 after a reset
 inline constexpr std::string_view NoPurchaseDate = ".+    ";
@@ -98,6 +99,9 @@ class TitleRecord : public RecordBuffer<TitleLength> {
   // `extended_record` when it can name an extended record (1 to 1001), else 0 (none): a
   // damaged link must not send a reader or a writer outside the file's records.
   int extended_record_number() const;
+  // Whether the title has an extended description: form 1 or 2 and a record from 1 to 1001.
+  // Nothing reads, shows, prints or writes through a link that fails this.
+  bool has_extended_description() const;
 };
 
 // The extended description of one title. A new buffer has kind 0 and 200 spaces, which is
@@ -144,9 +148,7 @@ struct Store {
   // Each read loads the file's buffer. A record the file does not hold, or a number outside
   // the file's records, reads as a free title, a blank extended record (with the end-of-file
   // flag set) or the no-purchase marker. A write stores the whole buffer; a number outside the
-  // file's records fails with "Bad record number" and touches nothing. A write past the end
-  // first fills the records between with the file's empty record: a free title, an erased
-  // description, the no-purchase marker.
+  // file's records fails with "Bad record number" and touches nothing.
   void read_title(int n);
   void write_title(int n);
   void read_extended(int n);
@@ -177,6 +179,11 @@ struct Store {
 int find_free_title_slot(Store& store);
 // The first erased extended record or the first past the end of the file, at most 1001.
 int find_free_extended_record(Store& store);
+// The record for a new description, written at once as a blank one of kind 99, so that it is
+// taken before any title links to it; the extended buffer is left holding it. 0 when there is
+// none to be had (the search stopped at record 1001 and another title's description is there):
+// nothing is written then.
+int reserve_extended_record(Store& store);
 
 // Menu option 9: after a confirming Y, every title slot free, every purchase record empty and
 // an extended-description file holding only its placeholder record.

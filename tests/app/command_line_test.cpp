@@ -1,6 +1,7 @@
 // The program's command line, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/headless.h"
@@ -38,6 +39,20 @@ TEST(CommandLine, ReplayDumpsTheScreenAndEndsWithStatusZero) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("REELCHRN.DAT")));
 }
 
+TEST(CommandLine, TraceShowsBeepsTunesAndPausesWithTheirScreen) {
+  TempDir dir;
+  ProgramRun run = run_program(dir, "--replay - --trace trace.txt", "x{F6}0");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string trace = read_bytes(dir.file("trace.txt"));
+  const std::string start = "beep\ntune MB  T188 E4 B8 O4 C4 E8 C4 O3\npause 85000\n";
+  ASSERT_EQ(trace.substr(0, start.size()), start);
+  // The screen during the pause, 25 rows and the end mark, and nothing after it.
+  const std::string screen = trace.substr(start.size());
+  EXPECT_NE(screen.find("F6 OPTION ENTERED"), std::string::npos);
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 26);
+  EXPECT_EQ(screen.substr(screen.size() - 3), "--\n");
+}
+
 TEST(CommandLine, EndingByItselfDumpsNothing) {
   TempDir dir;
   ProgramRun run = run_program(dir, "--replay -", "0");
@@ -52,6 +67,8 @@ TEST(CommandLine, BadUseIsRefusedWithAReason) {
       {"--bogus", ""},
       {"--sound loud", ""},
       {"--svg shots", ""},
+      {"--trace trace.txt", ""},
+      {"--replay - --trace no-such-directory/trace.txt", ""},
       {"--replay missing-file", ""},
       {"--replay -", "{NoSuchKey}"},
       {"--printer lpt:1 --replay -", ""},

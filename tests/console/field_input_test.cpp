@@ -90,10 +90,12 @@ TEST_F(FieldInputTest, EachFieldTakesBeepsAndEndsByItsRules) {
       {"horizontal line Backspace on empty", horizontal_line_field_rules, 50, "{BS}{Enter}", "", 1,
        false},
       {"cost", cost_field_rules, 8, "1234567.9z", "1234567.", 1, true},
-      // Change form: no filters; E ends on the key after the 3rd, L beeps on empty Backspace.
+      // Change form: no filters but E's digits; E ends on a key that is no digit or on the key
+      // after the 3rd; L beeps on empty Backspace.
       {"change A", [] { return change_field_rules('A'); }, 40, repeated('t', 40) + "z",
        repeated('T', 40), 1, true},
-      {"change E", [] { return change_field_rules('E'); }, 3, "12a{Enter}", "12a", 0, false},
+      {"change E ends at a letter", [] { return change_field_rules('E'); }, 3, "12a{Enter}", "12",
+       0, true},
       {"change E full", [] { return change_field_rules('E'); }, 3, "1234z", "123", 0, true},
       {"change F", [] { return change_field_rules('F'); }, 4, "abcdz", "abcd", 0, true},
       {"change L Backspace on empty", [] { return change_field_rules('L'); }, 76, "{BS}{Enter}", "",
@@ -129,17 +131,42 @@ TEST_F(FieldInputTest, EchoesTheKeyAtItsPositionOrTheWholeText) {
   EXPECT_EQ(artist.row_text(7, 19, 22), "Jo__");
 }
 
-TEST_F(FieldInputTest, TwoCharacterKeysAreAppendedInFreeTextAndKeptInsideTheField) {
-  // The arrow is NUL and its scan code; the next key lands on the scan code's cell.
+TEST_F(FieldInputTest, FreeTextFieldsBeepAtTwoCharacterKeysAndStoreNone) {
+  const FieldCase cases[] = {
+      {"title", title_field_rules, 40, "a{Up}b{F5}{Enter}", "AB", 2, false},
+      {"artist", artist_field_rules, 28, "{PgDn}a{Left}{Enter}", "a", 2, false},
+      {"rating full", rating_field_rules, 5, "pg-13{Down}x", "PG-13", 1, false},
+      {"short description", short_description_field_rules, 76, "{Home}d{Enter}", "d", 1, false},
+      {"vertical line", vertical_line_field_rules, 20, "v{Del}{Enter}", "v", 1, false},
+      {"horizontal line", horizontal_line_field_rules, 50, "{Ins}h{Enter}", "h", 1, false},
+      {"change A", [] { return change_field_rules('A'); }, 40, "t{Right}{Enter}", "T", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Headless& h = type_field(c.keys, c.rules(), 10, 5, c.length);
+    EXPECT_EQ(h.program.input.FieldText, c.text);
+    EXPECT_EQ(h.program.input.FieldText.find('\0'), std::string::npos);
+    EXPECT_EQ(h.input.beeps(), c.beeps);
+    EXPECT_EQ(!h.input.finished(), c.keys_left);
+  }
   Headless& h = type_field("a{Up}b{Enter}", title_field_rules(), 5, 25, 40);
-  EXPECT_EQ(h.program.input.FieldText, std::string("A\0HB", 4));
-  EXPECT_EQ(h.screen.cell(5, 26).ch, 0);
-  EXPECT_EQ(h.screen.cell(5, 27).ch, 'B');
+  EXPECT_EQ(h.row_text(5, 25, 28), "AB__");
+}
 
-  // At the last position only the first character fits: the frame beside it stays.
-  Headless& full = type_field("ab{Right}", cost_field_rules(), 17, 47, 3);
-  EXPECT_EQ(full.program.input.FieldText, std::string("ab\0M", 4));
-  EXPECT_EQ(full.row_text(17, 47, 50), std::string("ab\0 ", 4));
+TEST_F(FieldInputTest, CostTakesDigitsAndOneDecimalPoint) {
+  const FieldCase cases[] = {
+      {"second point beeps", cost_field_rules, 8, "1.2.3{Enter}", "1.23", 1, false},
+      {"sign, exponent, hex, blank", cost_field_rules, 8, "-1e5+x {Up}{Enter}", "15", 6, false},
+      {"point again after erasing it", cost_field_rules, 8, "1.{BS}.5{Enter}", "1.5", 0, false},
+      {"ends after the 8th", cost_field_rules, 8, "12345.678z", "12345.67", 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Headless& h = type_field(c.keys, c.rules(), 17, 47, c.length);
+    EXPECT_EQ(h.program.input.FieldText, c.text);
+    EXPECT_EQ(h.input.beeps(), c.beeps);
+    EXPECT_EQ(!h.input.finished(), c.keys_left);
+  }
 }
 
 TEST_F(FieldInputTest, TemplateLeavesTheCursorOnTheNextRowWithoutScrolling) {
@@ -211,9 +238,10 @@ TEST_F(FieldInputTest, EnabledFunctionKeyRunsAndTheFieldGoesOn) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(text_in_handler, "AB");
   EXPECT_EQ(pos_in_handler, 3);
-  EXPECT_EQ(h.program.input.FieldText, "ABC" + platform::function_key(3));
+  // The disabled F3 arrives as a two-character key: beeped at, not stored.
+  EXPECT_EQ(h.program.input.FieldText, "ABC");
   EXPECT_EQ(h.row_text(5, 25, 27), "ABC");
-  EXPECT_EQ(h.input.beeps(), 0);
+  EXPECT_EQ(h.input.beeps(), 1);
 }
 
 TEST_F(FieldInputTest, WaitsForEnterBeepingAtOtherKeys) {

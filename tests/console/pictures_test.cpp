@@ -467,6 +467,45 @@ TEST(ClassificationListPicture, TwoColumnsOnABlueGround) {
     EXPECT_EQ(s.cell(row, col), before.cell(row, col)) << row << "," << col;
 }
 
+// ---- Screen 9, the letter menu of the change operation ----
+
+TEST(LetterMenuPicture, FramesBlocksHeadingAndLetters) {
+  TextScreen s = drawn(9, cleared(15, 1));
+  const std::string outer_bar = "║";
+  expect_rows(s, {
+                     {1, 1, " ║" + spaces(21) + times("_", 31) + spaces(24) + "║ "},
+                     {2, 2,
+                      "║  ╔" + times("═", 17) + "◄║CHANGE ONE ELEMENT OF DISPLAY║►" +
+                          times("═", 19) + "╗   ║"},
+                     {3, 7, "╔" + times("═", 65) + "╗"},
+                     {4, 7, "║ █┌" + times("─", 59) + "┐█ ║"},
+                     {5, 7, "║ █│ ║" + spaces(55) + "║ │█ ║"},
+                     {6, 12, "║  A - Program Title" + spaces(9) + "G - Date"},
+                     {8, 15, "B - Artist's Name         H - Program Classification"},
+                     {10, 15, "C - Program Medium        I - Sound"},
+                     {12, 15, "D - Chroma                J - Noise Reduct\\Expansion"},
+                     {14, 15, "E - Running Time          K - Rating"},
+                     {16, 15, "F - Counter\\Index No.     L - Short Description"},
+                     {18, 28, "M - Expanded Description"},
+                     {20, 12, "║ ╔" + times("═", 51) + "╗ ║"},
+                     {21, 14, "║   ◄║ Enter LETTER of Catagory to be changed... ║► ║"},
+                     {22, 12, "║ ╚" + times("═", 51) + "╝ ║"},
+                     {23, 7, "║ █└" + times("─", 59) + "┘█ ║"},
+                     {24, 7, "╚" + times("═", 65) + "╝"},
+                     {25, 2, "║  ╚" + times("═", 69) + "╝   ║"},
+                 });
+  expect_colour(s, 1, 2, 25, 1, attribute(0, 1));
+  expect_colour(s, 1, 79, 25, 1, attribute(0, 1));
+  expect_colour(s, 3, 7, 1, 67, attribute(0, 7));
+  expect_colour(s, 4, 9, 20, 1, attribute(1, 7));
+  expect_colour(s, 4, 71, 20, 1, attribute(1, 7));
+  expect_colour(s, 5, 12, 18, 1, attribute(3, 1));
+  expect_colour(s, 5, 68, 18, 1, attribute(3, 1));
+  expect_colour(s, 2, 23, 1, 33, attribute(15, 1));
+  expect_colour(s, 21, 15, 1, 51, attribute(15, 1));
+  expect_cells(s, {{2, 5, 0xC9, attribute(0, 1)}, {25, 75, 0xBC, attribute(0, 1)}});
+}
+
 // ---- What every picture keeps ----
 
 struct Area {
@@ -480,7 +519,7 @@ bool inside(const Area& outer, int row, int col, int height, int width) {
 
 TEST(StoredPictures, FramesRunsAndWindowAreasKeepTheirBounds) {
   const Area whole{1, 1, 25, 80};
-  for (ScreenId id : {0, 10, 13, 14, 18, 20, 21}) {
+  for (ScreenId id : {0, 9, 10, 13, 14, 18, 20, 21}) {
     SCOPED_TRACE("screen " + std::to_string(id));
     const ScreenImage& image = screen_image(id);
     ASSERT_FALSE(image.rectangles.empty());

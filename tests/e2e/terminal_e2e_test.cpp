@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/catalogue.h"
 #include "support/headless.h"
 
 namespace {
@@ -145,8 +146,11 @@ bool tmux_installed() {
 // after the program has ended, so its exit status and the terminal it left can be read.
 class Pane {
  public:
-  explicit Pane(const std::string& term = "", const std::string& locale = "C.UTF-8")
+  // `prepare` may put files into the program's directory before it starts.
+  explicit Pane(const std::string& term = "", const std::string& locale = "C.UTF-8",
+                const std::function<void(const std::string&)>& prepare = {})
       : socket_(dir_.path.filename().string()) {
+    if (prepare) prepare(dir_.path.string());
     std::ofstream(dir_.file("tmux.conf")) << "set -g remain-on-exit on\n";
     std::string command = "LANG=" + locale + " LC_ALL=" + locale + " " +
                           (term.empty() ? "" : "TERM=" + term + " ") +
@@ -355,6 +359,102 @@ TEST_F(TerminalEndToEnd, TerminationSignalEndsWithTheTerminalGivenBack) {
   // The shell reports death by a signal as 128 plus its number.
   EXPECT_EQ(pane.format("#{pane_dead_status}"), std::to_string(128 + SIGTERM));
   expect_terminal_given_back(pane);
+}
+
+TEST_F(TerminalEndToEnd, ATitleRecordedWithTheKeyboardIsShownByOptionTwo) {
+  Pane pane;
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  auto type = [&](const std::string& text) { pane.tmux({"send-keys", "-l", text}); };
+  auto enter = [&](int times = 1) {
+    for (int n = 0; n < times; ++n) pane.keys({"Enter"});
+  };
+  pane.keys({"1"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("REELCHRONICLE - NEW TITLE ENTRY"); }));
+  type("  a trip to home");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.text_at(5, 25, 14) == "A TRIP TO HOME"; }));
+  type("Ridley Scott");
+  enter();
+  type("79");
+  enter();
+  type("v");
+  enter();
+  type("s");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.shows("DATE TITLE PURCHASED/CREATED"); }));
+  type("010291");
+  enter();
+  enter(3);
+  type("12.50");
+  enter();
+  ASSERT_TRUE(eventually([&] { return !pane.shows("DATE TITLE PURCHASED/CREATED"); }));
+  type("c");
+  enter();
+  type("120");
+  enter();
+  type("1:02");
+  enter();
+  type("s");
+  enter();
+  type("y");
+  enter();
+  type("pg");
+  enter();
+  type("A crew meets a beast.");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.shows("EXTENDED PROGRAM DISPLAY"); }));
+  type("2");
+  ASSERT_TRUE(eventually([&] { return pane.shows("EXTENDED DESCRIPTION - HORIZONTAL"); }));
+  type("The crew of a tug answers a call.");
+  enter(4);
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+
+  pane.keys({"2"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Enter Title Number to be listed"); }));
+  type("1");
+  enter();
+  ASSERT_TRUE(eventually([&] { return pane.shows("A TRIP TO HOME"); })) << pane.text_at(7, 1, 80);
+  EXPECT_TRUE(pane.shows("Ridley Scott"));
+  EXPECT_TRUE(pane.shows("A crew meets a beast."));
+  EXPECT_TRUE(pane.shows("VHS Tape"));
+  // A key moves on to the description's page.
+  pane.keys({"Space"});
+  EXPECT_TRUE(eventually([&] { return pane.shows("The crew of a tug answers a call."); }));
+  pane.keys({"Escape", "1"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
+
+TEST_F(TerminalEndToEnd, OptionTwoShowsATitleAndF7ItsDetailsUntilF7Again) {
+  Pane pane("", "C.UTF-8", [](const std::string& directory) {
+    testing_support::Catalogue catalogue;
+    testing_support::TitleFields title;
+    title.title = "STAR WARS";
+    title.artist = "George Lucas";
+    title.rating = "PG";
+    catalogue.titles = {{1, title}};
+    catalogue.purchases = {{1, "010291123190 12.5   "}};
+    catalogue.write(directory);
+  });
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  pane.keys({"2"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Enter Title Number to be listed...? "); }));
+  pane.keys({"1", "Enter"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(4, 38, 9) == "STAR WARS"; }));
+  EXPECT_EQ(pane.text_at(18, 63, 16), "Press Any Key To");
+  pane.keys({"F7"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(12, 24, 14) == "        $12.50"; }));
+  EXPECT_EQ(pane.text_at(16, 29, 8), "01/02/91");
+  pane.keys({"F7"});
+  ASSERT_TRUE(eventually([&] { return !pane.shows("Origination Date"); }));
+  EXPECT_EQ(pane.text_at(7, 36, 12), "George Lucas") << "the page is whole again";
+  pane.keys({"x"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+  pane.keys({"0"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
 }
 
 }  // namespace

@@ -88,6 +88,31 @@ TEST_F(KeyboardTest, HeldTrapsReadNothingUntilReleased) {
   EXPECT_THROW(keyboard.wait_key(), EndProgram);
 }
 
+TEST_F(KeyboardTest, AnOpenWindowDropsTheTrapsThatDrawAndKeepsItsOwnKeys) {
+  std::array<int, 11> runs{};
+  for (int trap = 1; trap <= 10; ++trap) {
+    keyboard.bind(trap, [&runs, trap] { ++runs[trap]; });
+    keyboard.enable(trap);
+  }
+  keyboard.disable(4);
+  keyboard.hold_for_window({7, 8});
+  keyboard.disable(3);  // switched while the window is open
+  keyboard.enable(4);
+  type({function_key(2), function_key(3), function_key(4), function_key(5), function_key(6),
+        function_key(7), function_key(8), function_key(9), function_key(10), function_key(1), "x"});
+  EXPECT_EQ(keyboard.wait_key(), function_key(3)) << "a disabled key is an ordinary key";
+  EXPECT_EQ(keyboard.wait_key(), "x") << "the held keys are dropped, not kept";
+  EXPECT_EQ(runs, (std::array<int, 11>{0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0}));
+
+  keyboard.release_window();
+  EXPECT_FALSE(keyboard.is_enabled(3));
+  type({function_key(2), function_key(4), function_key(9), "y"});
+  EXPECT_EQ(keyboard.wait_key(), "y");
+  EXPECT_EQ(runs[2], 1);
+  EXPECT_EQ(runs[4], 1);
+  EXPECT_EQ(runs[9], 1);
+}
+
 TEST_F(KeyboardTest, PageKeysTrapOnlyWithoutShift) {
   int pages = 0;
   keyboard.bind(trap::PageDown, [&] { ++pages; });

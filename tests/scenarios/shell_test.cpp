@@ -86,6 +86,18 @@ TEST_F(ShellTest, KeyStripComesBackAtTheNextMenu) {
   EXPECT_NE(shown[0].find("F7 - Show Last Viewed"), std::string::npos);
 }
 
+TEST_F(ShellTest, F2OverAScreenThatDroppedTheStripShowsItWithoutOldRows) {
+  // Option 7 clears the screen for its prompt and does not draw the strip again.
+  start("{F2}7{dump}{F2}{dump}{F2}{dump}");
+  auto shown = dumps();
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0].find("F7 - Show Last Viewed"), std::string::npos);
+  EXPECT_NE(shown[1].find("F7 - Show Last Viewed"), std::string::npos);
+  EXPECT_EQ(shown[1].find("Enter Nunber"), std::string::npos) << "no menu rows pasted back";
+  EXPECT_EQ(shown[2], shown[0]);
+  EXPECT_FALSE(run->program.shell.KeyStripShown);
+}
+
 TEST_F(ShellTest, F6WorksOncePerRunThenBeeps) {
   Headless& h = start("{F6}{F6}5{F6}", true);
   EXPECT_TRUE(h.program.shell.AdultFilter);
@@ -98,6 +110,20 @@ TEST_F(ShellTest, F10WorksOnlyAtTheFirstMenu) {
   EXPECT_EQ(first.input.beeps(), 0);
   Headless& later = start("5{F10}");
   EXPECT_EQ(later.input.beeps(), 1);
+}
+
+TEST_F(ShellTest, TheMenuSwitchesOffWhatAnOperationCutShortLeftOn) {
+  Headless& h = headless("{F3}{F4}{F5}{F7}{F8}{F9}{PgUp}{PgDn}{F2}{dump}");
+  int runs = 0;
+  for (int trap : {3, 4, 5, 7, 8, 9, platform::trap::PageUp, platform::trap::PageDown}) {
+    h.keyboard.bind(trap, [&runs] { ++runs; });
+    h.keyboard.enable(trap);
+  }
+  h.keyboard.hold_for_window();  // a window left open by the error trap
+  app::run(h.program);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(h.input.beeps(), 8);
+  EXPECT_TRUE(h.program.shell.KeyStripShown) << "F2 works again";
 }
 
 TEST_F(ShellTest, NonDigitKeysAtTheMenuBeep) {

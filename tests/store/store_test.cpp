@@ -160,29 +160,6 @@ TEST(Store, AWriteOutsideTheFileRecordsFailsAndTouchesNothing) {
   EXPECT_EQ(read_bytes(c.purchase_path()).size(), 0u);
 }
 
-TEST(Store, AWriteFarPastTheEndFillsTheGapWithEmptyRecords) {
-  Catalogue c;
-  // A partial record at the end of the title file is overwritten by the first filler.
-  write_bytes(c.title_path(), title_bytes(InUseMarker, "ONE") + "xyz");
-  c.open();
-  c.store.title = TitleRecord{};
-  c.store.title.set_status(InUseMarker);
-  c.store.write_title(4);
-  c.store.purchase.set_purchased("010291");
-  c.store.write_purchase(3);
-  c.store.extended.set_kind(99);
-  c.store.write_extended(3);
-
-  std::string titles = read_bytes(c.title_path());
-  ASSERT_EQ(titles.size(), 4u * 167);
-  EXPECT_EQ(titles.substr(0, 167), title_bytes(InUseMarker, "ONE"));
-  EXPECT_EQ(titles.substr(167, 334), blank_free_title() + blank_free_title());
-  EXPECT_EQ(read_bytes(c.purchase_path()),
-            ".+    .+    00000000.+    .+    00000000010291.+    00000000");
-  std::string erased = std::string(1, char(ErasedKind)) + std::string(200, ' ');
-  EXPECT_EQ(read_bytes(c.extended_path()).substr(0, 402), erased + erased);
-}
-
 TEST(FindFreeTitleSlot, TakesTheFirstFreeSlotAndStopsAtTheSentinel) {
   struct Case {
     const char* what;
@@ -263,6 +240,72 @@ TEST(FindFreeExtendedRecord, ATornLastRecordIsTakenAsPastTheEnd) {
   ASSERT_EQ(find_free_extended_record(c.store), 2);
   c.store.write_extended(2);
   EXPECT_EQ(read_bytes(c.extended_path()).size(), 402u);
+}
+
+TEST(Store, AWritePastTheEndFillsTheGapWithEmptyRecords) {
+  Catalogue c;
+  // The title file ends in a cut-off record: it is part of the gap, not a record to keep.
+  write_bytes(c.title_path(), title_bytes(InUseMarker, "KEPT") + std::string(60, '\x01'));
+  write_bytes(c.extended_path(), extended_bytes(PlaceholderKind, ' '));
+  c.open();
+  c.store.title.set_status(InUseMarker);
+  c.store.write_title(4);
+  c.store.purchase.set_purchased("010291");
+  c.store.write_purchase(3);
+  c.store.extended.set_kind(TypedKind);
+  c.store.write_extended(3);
+
+  const std::string titles = read_bytes(c.title_path());
+  ASSERT_EQ(titles.size(), 4u * 167);
+  EXPECT_EQ(titles.substr(0, 167), title_bytes(InUseMarker, "KEPT"));
+  EXPECT_EQ(titles.substr(167, 334), blank_free_title() + blank_free_title());
+  EXPECT_EQ(read_bytes(c.purchase_path()),
+            std::string(".+    .+    00000000.+    .+    00000000") + "010291.+    00000000");
+  const std::string extended = read_bytes(c.extended_path());
+  ASSERT_EQ(extended.size(), 3u * 201);
+  EXPECT_EQ(extended.substr(201, 201), extended_bytes(ErasedKind, ' '));
+  EXPECT_EQ(find_free_extended_record(c.store), 2) << "the filled record is free for reuse";
+}
+
+TEST(ReserveExtendedRecord, WritesTheFreeRecordBlankBeforeAnythingLinksToIt) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int expected;
+  };
+  auto records = [](int count, int erased) {
+    std::string file = extended_bytes(PlaceholderKind);
+    for (int n = 2; n <= count; ++n) file += extended_bytes(n == erased ? ErasedKind : TypedKind);
+    return file;
+  };
+  const Case cases[] = {
+      {"a reset file", records(1, 0), 2},
+      {"an erased record before the end", records(5, 3), 3},
+      {"a file that was never prepared", "", 1},
+      {"a thousand records: 1001 is past the end", records(1000, 0), 1001},
+      {"record 1001 erased", records(1001, 1001), 1001},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Catalogue c;
+    write_bytes(c.extended_path(), k.file);
+    c.open();
+    ASSERT_EQ(reserve_extended_record(c.store), k.expected);
+    const std::string after = read_bytes(c.extended_path());
+    ASSERT_GE(after.size(), static_cast<std::size_t>(k.expected) * 201);
+    EXPECT_EQ(after.substr((k.expected - 1) * 201, 201), extended_bytes(TypedKind, ' '));
+    EXPECT_EQ(c.store.extended.kind(), TypedKind);
+  }
+}
+
+TEST(ReserveExtendedRecord, AFullFileGivesNoneAndWritesNothing) {
+  Catalogue c;
+  std::string file = extended_bytes(PlaceholderKind);
+  for (int n = 2; n <= 1001; ++n) file += extended_bytes(TypedKind);
+  write_bytes(c.extended_path(), file);
+  c.open();
+  EXPECT_EQ(reserve_extended_record(c.store), 0);
+  EXPECT_EQ(read_bytes(c.extended_path()), file);
 }
 
 // What the readers of a title do with its record: its link, its description, its cost.

@@ -79,10 +79,13 @@ struct Headless {
                     platform::FileSystem& files = platform::system_files())
       : input(platform::parse_key_script(script), dumps),
         keyboard(input, screen),
-        speaker([this] { input.bell(); }, false),
+        speaker([this] { input.bell(); }, false,
+                [this](std::string_view tune) { input.tune(tune); }),
         sink(directory + "/LPT1.TXT"),
         printer(sink),
-        program(Machine{screen, keyboard, speaker, printer, files, directory}) {}
+        program(Machine{screen, keyboard, speaker, printer, files, directory}) {
+    input.set_trace(&trace);
+  }
 
   // The text of a row (code page 437 bytes), columns from..to inclusive.
   std::string row_text(int row, int from = 1, int to = 80) const {
@@ -92,6 +95,7 @@ struct Headless {
   }
 
   std::ostringstream dumps;
+  std::ostringstream trace;  // beeps, tunes and pauses with their screens, as --trace writes them
   platform::TextScreen screen;
   RecordingInput input;
   platform::Keyboard keyboard;
