@@ -27,8 +27,9 @@ std::string upper_case(std::string_view text) {
   return upper;
 }
 
-// The cost as the form stores it: plain decimal, no leading zeros, no trailing zeros after the
-// point, a blank in front when it fits in the 8 characters. Nothing when it is no such number.
+// The cost as the form stores it, for digits with at most one point; nothing for any other
+// text, or for a number that needs more than the field's 8 characters (the form's field could
+// not have taken it, and cutting it would change its value).
 std::optional<std::string> stored_cost(std::string_view typed) {
   auto point = typed.find('.');
   std::string_view whole = typed.substr(0, point);
@@ -38,15 +39,10 @@ std::optional<std::string> stored_cost(std::string_view typed) {
     return std::nullopt;
   whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
   fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  std::string text(1, ' ');
-  text += whole.empty() && fraction.empty() ? "0" : whole;
-  if (!fraction.empty()) {
-    text += '.';
-    text += fraction;
-  }
-  // The blank in front goes when the number needs all 8 characters.
-  if (text.size() > 9) return std::nullopt;
-  return text.size() == 9 ? text.substr(1) : text;
+  std::size_t length = std::max<std::size_t>(whole.size(), fraction.empty() ? 1 : 0) +
+                       (fraction.empty() ? 0 : fraction.size() + 1);
+  if (length > 8) return std::nullopt;
+  return entry::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") + std::string(fraction));
 }
 
 class RowRules {
@@ -218,7 +214,7 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   auto purchased = stored_date(rules, Purchased);
   auto last_viewed = stored_date(rules, LastViewed);
   std::string typed = rules.word(Cost);
-  auto cost = typed.empty() ? std::optional<std::string>(" 0") : stored_cost(typed);
+  auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
   if (!cost)
     rules.refuse(Cost, "\"" + typed + "\" is not a cost of digits with at most one decimal point "
                        "in 8 characters");
