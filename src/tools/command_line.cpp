@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "tools/tools.h"
 
@@ -38,55 +39,63 @@ int write_export(Format format, const std::string& output) {
 
 }  // namespace
 
-std::optional<int> run_tool_command(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  std::string first = argv[1];
-  if (first != "export" && first != "import" && first != "check") return std::nullopt;
+std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
+  struct Choices {
+    std::string export_format = "csv", output, input, input_format;
+    bool repair = false;
+  };
+  auto choices = std::make_shared<Choices>();
+  auto formats = CLI::IsMember({"csv", "json"}).description("");
 
-  CLI::App app{"REELCHRONICLE FILE MANAGER 3.05: tools for the catalogue in the current "
-               "directory, run without the screen.",
-               "reelchronicle"};
-  app.require_subcommand(1);
-  auto formats = CLI::IsMember({"csv", "json"});
-
-  std::string export_format = "csv", output;
   CLI::App* exporting = app.add_subcommand(
       "export", "Write every title in use, in title-number order, as UTF-8 CSV or JSON.");
-  exporting->add_option("--format", export_format, "csv (the default) or json")->check(formats);
-  exporting->add_option("--output", output, "write to FILE instead of standard output")
+  exporting->footer(
+      "The coded fields come with the names the screen shows, dates as 1991-01-02, the cost\n"
+      "as a number. CSV has a header row (RFC 4180); JSON is an array of objects with the\n"
+      "same names.");
+  exporting->add_option("--format", choices->export_format, "csv (the default) or json")
+      ->check(formats)
+      ->type_name("csv|json");
+  exporting->add_option("--output", choices->output, "write to FILE instead of standard output")
       ->type_name("FILE");
 
-  std::string input, input_format;
   CLI::App* importing = app.add_subcommand(
       "import", "Add the titles of an exported file. Every row is checked first: if any is "
                 "refused, nothing is written.");
-  importing->add_option("FILE", input, "the file to import")->required();
-  importing->add_option("--format", input_format,
-                        "csv or json (default: json for a name ending in .json, else csv)")
-      ->check(formats);
+  importing->footer(
+      "A row with a number goes into that title slot, which must be free; one without goes\n"
+      "into the first free slot. Each value follows the rules of the new-title form. A\n"
+      "refused row is reported as FILE:LINE: FIELD: reason.");
+  importing->add_option("FILE", choices->input, "the file to import")->required()->type_name("");
+  importing
+      ->add_option("--format", choices->input_format,
+                   "csv or json (default: json for a name ending in .json,\n"
+                   "else csv)")
+      ->check(formats)
+      ->type_name("csv|json");
 
-  bool repair = false;
   CLI::App* checking = app.add_subcommand(
       "check", "Report what in the three data files is not as their record layout says "
                "(status 0 when nothing is found, 1 otherwise).");
-  checking->add_flag("--repair", repair,
+  checking->footer(
+      "--repair clears bad links, fills gaps and short files with empty records and cuts a\n"
+      "partial last record; it never changes a title's text.");
+  checking->add_flag("--repair", choices->repair,
                      "copy the files to *.bak first, then mend what is safe to mend");
+  app.require_subcommand(0, 1);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return app.exit(help, std::cout, std::cerr);
-  } catch (const CLI::ParseError& failure) {
-    std::cerr << "reelchronicle: " << failure.what() << "\n"
-              << "(reelchronicle " << first << " --help lists the options)\n";
-    return 2;
-  }
-  platform::FileSystem& files = platform::system_files();
-  if (exporting->parsed()) return write_export(format_named(export_format), output);
-  if (importing->parsed())
-    return import_catalogue(files, ".", input, import_format(input_format, input), std::cout,
-                            std::cerr);
-  return check_catalogue(files, ".", repair, std::cout, std::cerr);
+  return [=]() -> std::optional<int> {
+    platform::FileSystem& files = platform::system_files();
+    if (exporting->parsed())
+      return write_export(format_named(choices->export_format), choices->output);
+    if (importing->parsed())
+      return import_catalogue(files, ".", choices->input,
+                              import_format(choices->input_format, choices->input), std::cout,
+                              std::cerr);
+    if (checking->parsed())
+      return check_catalogue(files, ".", choices->repair, std::cout, std::cerr);
+    return std::nullopt;
+  };
 }
 
 }  // namespace tools

@@ -2,11 +2,16 @@
 // The catalogue tools of the command line: export, import and check, run on the catalogue of
 // a directory without the screen. Each returns the exit status (0 done, 1 refused or failed,
 // with the reasons on `err`) and holds the instance lock while it runs.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "platform/record_file.h"
+
+namespace CLI {
+class App;
+}
 
 namespace tools {
 
@@ -31,8 +36,9 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
 int check_catalogue(platform::FileSystem& files, const std::string& directory, bool repair,
                     std::ostream& out, std::ostream& err);
 
-// The subcommands export, import and check with their options; nothing when the arguments
-// name none of them.
-std::optional<int> run_tool_command(int argc, char** argv);
+// Adds the subcommands export, import and check, with their options and help, to the program's
+// command line. After parsing, the returned function runs the one that was given and returns
+// its exit status; nothing when none was.
+std::function<std::optional<int>()> add_tool_commands(CLI::App& app);
 
 }  // namespace tools

@@ -60,7 +60,11 @@ TEST(ToolCommands, HelpForEachAndBadUse) {
     EXPECT_NE(help.out.find(std::string("reelchronicle ") + command), std::string::npos)
         << help.out;
   }
-  for (const char* arguments : {"export --format xml", "import", "check --mend", "export x"}) {
+  ProgramRun help = run_program(dir, "--help", "");
+  for (const char* command : {"export", "import", "check", "--replay FILE", "--printer SINK"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  for (const char* arguments :
+       {"export --format xml", "import", "check --mend", "export x", "check --sound off"}) {
     ProgramRun bad = run_program(dir, arguments, "");
     EXPECT_EQ(bad.status, 2) << arguments;
     EXPECT_EQ(bad.err.rfind("reelchronicle: ", 0), 0u) << bad.err;
