@@ -360,17 +360,19 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
     out << "the catalogue is sound\n";
     return 0;
   }
-  bool mended = mend && repair(files, directory, checker, err);
-  int mendable = 0;
-  for (const Finding& finding : checker.findings) {
+  int mendable = static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(),
+                                                 [](const Finding& f) { return f.mendable; }));
+  // Nothing to mend: no copies, not one write.
+  bool mended = mend && mendable > 0 && repair(files, directory, checker, err);
+  for (const Finding& finding : checker.findings)
     out << finding.text << (mended && finding.mendable ? " (mended)" : "") << "\n";
-    mendable += finding.mendable;
-  }
   out << checker.findings.size() << (checker.findings.size() == 1 ? " finding" : " findings");
   if (mended)
     out << ", " << mendable << " mended; the files as they were are in *.bak";
   else if (mendable > 0 && !mend)
     out << ", " << mendable << " of them can be mended with check --repair";
+  else if (mend && mendable == 0)
+    out << ", none of them safe to mend";
   out << "\n";
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "store/store.h"
 #include "tools/catalogue_fixture.h"
@@ -254,6 +255,20 @@ TEST(CheckRepair, MendsExactlyWhatIsSafeAndKeepsCopies) {
             "2 findings\n");
 }
 
+TEST(CheckRepair, NothingSafeToMendMakesNoCopiesAndWritesNothing) {
+  Catalogue c;
+  Files files = sound_files();
+  files.titles[4 * 167] = 9;
+  c.write(files);
+  auto run = c.check(true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "REELCHRN.DAT record 5: status 9 is neither 0 (in use) nor 7 (free)\n"
+            "1 finding, none of them safe to mend\n");
+  EXPECT_FALSE(std::filesystem::exists(c.path("REELCHRN.DAT.bak")));
+  EXPECT_TRUE(c.files() == files);
+}
+
 class FailingFiles : public platform::FileSystem {
  public:
   int fail_at = 0;
@@ -295,6 +310,65 @@ TEST(CheckRepair, MissingFilesAreMadeAsAResetMakesThem) {
   reset.reset();
   EXPECT_TRUE(c.files() == reset.files());
   EXPECT_EQ(c.check().status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Random damage to a catalogue of a few titles: stray bytes, files cut or grown.
+Files randomly_damaged(unsigned seed) {
+  std::mt19937 random(seed);
+  auto number = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  Files files = sound_files();
+  for (int n = 3; n <= 12; ++n) {
+    store::TitleRecord title = title_record("TITLE " + std::to_string(n));
+    title.set_extended_form(static_cast<std::int16_t>(n % 3));
+    title.set_extended_record(static_cast<std::int16_t>(n % 3 ? n : 0));
+    files.titles.replace(static_cast<std::size_t>(n - 1) * 167, 167, title.bytes());
+    store::ExtendedRecord description;
+    description.set_kind(99);
+    files.extended += description.bytes();
+  }
+  for (int k = number(1, 25); k > 0; --k) {
+    std::string& file = number(0, 2) == 0 ? files.titles : number(0, 1) ? files.extended : files.purchases;
+    int what = number(0, 9);
+    if (what == 0 && !file.empty()) {
+      file.resize(static_cast<std::size_t>(number(0, static_cast<int>(file.size()))));
+    } else if (what == 1) {
+      file += std::string(static_cast<std::size_t>(number(1, 300)), static_cast<char>(number(0, 255)));
+    } else if (!file.empty()) {
+      // Mostly in the first records, where the titles are.
+      int span = std::min<int>(static_cast<int>(file.size()), 13 * 201);
+      file[static_cast<std::size_t>(number(0, span - 1))] = static_cast<char>(number(0, 255));
+    }
+  }
+  return files;
+}
+
+TEST(CheckRepair, AfterARepairNothingMendableIsLeftAndNoTitleTextChanged) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    Catalogue c;
+    const Files before = randomly_damaged(seed);
+    c.write(before);
+    auto first = c.check(true);
+    ASSERT_EQ(first.err, "");
+    auto second = c.check();
+    EXPECT_EQ(second.out.find("can be mended"), std::string::npos) << first.out << second.out;
+    auto third = c.check(true);
+    auto lines = [](const std::string& out) { return out.substr(0, out.rfind('\n', out.size() - 2) + 1); };
+    EXPECT_EQ(lines(third.out), lines(second.out)) << "a second repair mends nothing more";
+    EXPECT_EQ(third.out.find("(mended)"), std::string::npos);
+    // Text fields of every record that was a title stay byte for byte.
+    Files after = c.files();
+    for (std::size_t offset = 0; offset + 167 <= before.titles.size(); offset += 167) {
+      std::string_view was = std::string_view(before.titles).substr(offset, 167);
+      if (was[0] != store::InUseMarker) continue;
+      EXPECT_EQ(std::string_view(after.titles).substr(offset + 1, 160), was.substr(1, 160))
+          << "record " << offset / 167 + 1;
+    }
+  }
 }
 
 }  // namespace
