@@ -29,8 +29,7 @@ int run(const std::string& directory, std::vector<std::string> arguments,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid;
   int status = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
@@ -50,8 +49,8 @@ std::string titles_csv() {
          "sound,noise_reduction,rating,short_description,extended_form,extended_1,extended_2,"
          "extended_3,extended_4,purchased,last_viewed,cost\n";
   for (int n = 1; n <= 1000; ++n) {
-    csv << n << ",THE LONG TITLE NUMBER " << n << " OF THE SHELF,\"Artist, " << n
-        << "\",19" << (10 + n % 90) << ",V,D,C," << 60 + n % 120 << ",1:" << n % 60
+    csv << n << ",THE LONG TITLE NUMBER " << n << " OF THE SHELF,\"Artist, " << n << "\",19"
+        << (10 + n % 90) << ",V,D,C," << 60 + n % 120 << ",1:" << n % 60
         << ",S,Y,PG,\"A one-line description of title " << n << " with \"\"quotes\"\", commas\","
         << "paragraph,First line of the paragraph,Second line,Third line,Fourth line,"
         << "1991-01-" << 10 + n % 20 << ",1995-06-30," << n % 500 << ".25\n";

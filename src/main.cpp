@@ -46,11 +46,10 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
   app.add_option("--sound", sound, "play the tunes (default on; the beep is the bell)")
       ->check(CLI::IsMember({"on", "off"}).description(""))
       ->type_name("on|off");
-  CLI::Option* replay =
-      app.add_option("--replay", options.replay,
-                     "run headless with the keys of FILE ('-' for standard\n"
-                     "input), writing screen dumps to standard output")
-          ->type_name("FILE");
+  CLI::Option* replay = app.add_option("--replay", options.replay,
+                                       "run headless with the keys of FILE ('-' for standard\n"
+                                       "input), writing screen dumps to standard output")
+                            ->type_name("FILE");
   app.add_option("--svg", options.svg, "also write each dump as DIR/screen-NNN.svg")
       ->type_name("DIR")
       ->needs(replay);

@@ -81,9 +81,8 @@ CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& di
           read_file(files, directory, PurchaseFileName, PurchaseLength, LastPurchaseRecord)};
 }
 
-void restore_file(platform::RecordFile& file, const FileImage& before,
-                  const std::set<int>& touched, platform::FileSystem& files,
-                  const std::string& directory) {
+void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
+                  platform::FileSystem& files, const std::string& directory) {
   // A file that never opened was never written.
   if (!file.is_open()) return;
   if (!before.exists) {
@@ -104,8 +103,7 @@ void restore_file(platform::RecordFile& file, const FileImage& before,
   file.sync();
 }
 
-bool ToolLock::take(platform::FileSystem& files, const std::string& directory,
-                    std::ostream& err) {
+bool ToolLock::take(platform::FileSystem& files, const std::string& directory, std::ostream& err) {
   std::string path = platform::RecordFile::resolve(files, directory, store::TitleFileName);
   if (!files.is_regular_file(path)) return true;
   lock = std::make_unique<store::InstanceLock>(files, directory);
@@ -118,15 +116,24 @@ bool ToolLock::take(platform::FileSystem& files, const std::string& directory,
 std::string error_text(int number) {
   namespace error = platform::error;
   switch (number) {
-    case error::BadFileNumber: return "Bad file number";
-    case error::FileNotFound: return "File not found";
-    case error::DeviceIoError: return "Device I/O error";
-    case error::DiskFull: return "Disk full";
-    case error::BadRecordNumber: return "Bad record number";
-    case error::BadFileName: return "Bad file name";
-    case error::PermissionDenied: return "Permission denied";
-    case error::PathNotFound: return "Path not found";
-    default: return "Path/File access error";
+    case error::BadFileNumber:
+      return "Bad file number";
+    case error::FileNotFound:
+      return "File not found";
+    case error::DeviceIoError:
+      return "Device I/O error";
+    case error::DiskFull:
+      return "Disk full";
+    case error::BadRecordNumber:
+      return "Bad record number";
+    case error::BadFileName:
+      return "Bad file name";
+    case error::PermissionDenied:
+      return "Permission denied";
+    case error::PathNotFound:
+      return "Path not found";
+    default:
+      return "Path/File access error";
   }
 }
 

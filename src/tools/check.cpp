@@ -65,14 +65,17 @@ struct Checker {
   std::vector<Finding> findings;
   FileMends titles, extended, purchases;
 
-  void find(const std::string& text, bool mendable = false) { findings.push_back({text, mendable}); }
+  void find(const std::string& text, bool mendable = false) {
+    findings.push_back({text, mendable});
+  }
   // A record of status 0 that is not a run of NUL bytes.
   bool holds_title(int n) const {
     auto bytes = catalogue.titles.record(n);
     return bytes && (*bytes)[0] == store::InUseMarker && !all_nul(*bytes);
   }
 
-  void check_length(const FileImage& file, int prepared, const std::string& empty, FileMends& mends);
+  void check_length(const FileImage& file, int prepared, const std::string& empty,
+                    FileMends& mends);
   void check_titles();
   void check_title_fields(int n, const store::TitleRecord& title);
   void check_links();
@@ -254,7 +257,9 @@ void Checker::check_purchases() {
 
 // Copies a file byte for byte to `backup` and makes the copy durable.
 void copy_file(platform::FileSystem& files, const std::string& from, const std::string& backup) {
-  auto fail = [](long status) { throw platform::DeviceError{platform::file_error_number(static_cast<int>(-status))}; };
+  auto fail = [](long status) {
+    throw platform::DeviceError{platform::file_error_number(static_cast<int>(-status))};
+  };
   int in = files.open(from, O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) fail(in);
   int out = files.open(backup, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -272,11 +277,13 @@ void copy_file(platform::FileSystem& files, const std::string& from, const std::
       break;
     }
     for (ssize_t done = 0; done < got && status == 0;) {
-      ssize_t put = files.pwrite(out, chunk.data() + done, static_cast<size_t>(got - done),
-                                 offset + done);
+      ssize_t put =
+          files.pwrite(out, chunk.data() + done, static_cast<size_t>(got - done), offset + done);
       if (put == -EINTR) continue;
-      if (put <= 0) status = put < 0 ? put : -ENOSPC;
-      else done += put;
+      if (put <= 0)
+        status = put < 0 ? put : -ENOSPC;
+      else
+        done += put;
     }
     if (status != 0) break;
     offset += got;
@@ -361,7 +368,7 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
     return 0;
   }
   int mendable = static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(),
-                                                 [](const Finding& f) { return f.mendable; }));
+                                                [](const Finding& f) { return f.mendable; }));
   // Nothing to mend: no copies, not one write.
   bool mended = mend && mendable > 0 && repair(files, directory, checker, err);
   for (const Finding& finding : checker.findings)

@@ -60,8 +60,9 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
       ->type_name("FILE");
 
   CLI::App* importing = app.add_subcommand(
-      "import", "Add the titles of an exported file. Every row is checked first: if any is "
-                "refused, nothing is written.");
+      "import",
+      "Add the titles of an exported file. Every row is checked first: if any is "
+      "refused, nothing is written.");
   importing->footer(
       "A row with a number goes into that title slot, which must be free; one without goes\n"
       "into the first free slot. Each value follows the rules of the new-title form. A\n"
@@ -74,9 +75,10 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
       ->check(formats)
       ->type_name("csv|json");
 
-  CLI::App* checking = app.add_subcommand(
-      "check", "Report what in the three data files is not as their record layout says "
-               "(status 0 when nothing is found, 1 otherwise).");
+  CLI::App* checking =
+      app.add_subcommand("check",
+                         "Report what in the three data files is not as their record layout says "
+                         "(status 0 when nothing is found, 1 otherwise).");
   checking->footer(
       "--repair clears bad links, fills gaps and short files with empty records and cuts a\n"
       "partial last record; it never changes a title's text.");

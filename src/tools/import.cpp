@@ -103,8 +103,10 @@ std::vector<int> object_lines(std::string_view text) {
     char ch = text[i];
     if (ch == '\n') ++line;
     if (in_string) {
-      if (ch == '\\') ++i;
-      else if (ch == '"') in_string = false;
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        in_string = false;
       continue;
     }
     if (ch == '"') in_string = true;
@@ -174,8 +176,7 @@ void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles
                              std::to_string(earlier->second)});
     else if (!free_slot(title.number))
       refused.push_back({title.line, column_name(Number),
-                         "title " + std::to_string(title.number) +
-                             " is already in the catalogue"});
+                         "title " + std::to_string(title.number) + " is already in the catalogue"});
   }
   int next_slot = 1;
   for (NewTitle& title : titles) {
@@ -252,8 +253,7 @@ std::vector<NewTitle> accepted_titles(const ImportFile& file, std::vector<Refusa
 }  // namespace
 
 int import_catalogue(platform::FileSystem& files, const std::string& directory,
-                     const std::string& path, Format format, std::ostream& out,
-                     std::ostream& err) {
+                     const std::string& path, Format format, std::ostream& out, std::ostream& err) {
   auto text = read_import_file(path, err);
   if (!text) return 1;
   ToolLock lock;
@@ -281,8 +281,8 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     std::stable_sort(file.refused.begin(), file.refused.end(),
                      [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
     for (const Refusal& refusal : file.refused)
-      err << path << ":" << refusal.line << ": " << (refusal.field.empty() ? "" : refusal.field + ": ")
-          << refusal.reason << "\n";
+      err << path << ":" << refusal.line << ": "
+          << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
     err << "reelchronicle: nothing was imported\n";
     return 1;
   }
@@ -302,8 +302,8 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     try {
       restore_file(store.title_file, before.titles, touched(before.titles, written.titles), files,
                    directory);
-      restore_file(store.extended_file, before.extended,
-                   touched(before.extended, written.extended), files, directory);
+      restore_file(store.extended_file, before.extended, touched(before.extended, written.extended),
+                   files, directory);
       restore_file(store.purchase_file, before.purchases,
                    touched(before.purchases, written.purchases), files, directory);
       err << "; the catalogue is as it was\n";

@@ -42,7 +42,8 @@ std::optional<std::string> stored_cost(std::string_view typed) {
   std::size_t length = std::max<std::size_t>(whole.size(), fraction.empty() ? 1 : 0) +
                        (fraction.empty() ? 0 : fraction.size() + 1);
   if (length > 8) return std::nullopt;
-  return entry::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") + std::string(fraction));
+  return entry::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") +
+                          std::string(fraction));
 }
 
 class RowRules {
@@ -87,8 +88,8 @@ class RowRules {
     if (typed.size() != 1 || codes.find(typed[0]) == std::string_view::npos) {
       std::string listed;
       for (char ch : codes) listed += (listed.empty() ? "" : ", ") + std::string(1, ch);
-      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) +
-                         " code (" + listed + ")");
+      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) + " code (" +
+                         listed + ")");
     }
     return typed;
   }
@@ -113,14 +114,16 @@ void take_texts(RowRules& rules, store::TitleRecord& record) {
   // The form removes the title's leading blanks and upper-cases it as it echoes.
   if (auto title = rules.text(Title, 40, true)) record.set_title(upper_case(*title));
   if (auto artist = rules.text(Artist, 28)) record.set_artist(*artist);
-  if (auto description = rules.text(ShortDescription, 76)) record.set_short_description(*description);
+  if (auto description = rules.text(ShortDescription, 76))
+    record.set_short_description(*description);
 }
 
 void take_year(RowRules& rules, store::TitleRecord& record) {
   std::string typed = rules.word(Year);
   if (typed.size() == 4 && typed.starts_with("19")) typed = typed.substr(2);
   if (!typed.empty() && (!all_digits(typed) || typed.size() > 2)) {
-    rules.refuse(Year, "\"" + typed + "\" is not a year from 1900 to 1999 (or its last two digits)");
+    rules.refuse(Year,
+                 "\"" + typed + "\" is not a year from 1900 to 1999 (or its last two digits)");
     return;
   }
   record.set_year(typed.empty() || std::stoi(typed) == 0 ? "00" : typed);
@@ -138,8 +141,7 @@ void take_counts(RowRules& rules, store::TitleRecord& record) {
     return (ch >= '0' && ch <= '9') || ch == '.' || ch == '/' || ch == ':';
   });
   if (!counter_characters || counter.size() > 4)
-    rules.refuse(CounterIndex,
-                 "\"" + counter + "\" is not a counter of up to four of 0-9 . / :");
+    rules.refuse(CounterIndex, "\"" + counter + "\" is not a counter of up to four of 0-9 . / :");
   else
     record.set_counter_index(counter.empty() ? "0000" : counter);
 }
@@ -154,8 +156,8 @@ void take_codes(RowRules& rules, store::TitleRecord& record) {
   std::string typed = upper_case(rules.word(Rating));
   static constexpr std::string_view Spellings[] = {"NR", "G",     "PG", "PG-13", "P3", "R",
                                                    "NC", "NC-17", "X",  "XX",    "XXX"};
-  if (!typed.empty() && std::find(std::begin(Spellings), std::end(Spellings), typed) ==
-                            std::end(Spellings))
+  if (!typed.empty() &&
+      std::find(std::begin(Spellings), std::end(Spellings), typed) == std::end(Spellings))
     rules.refuse(Rating, "\"" + typed + "\" is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
   else
     record.set_rating(entry::rating_code(typed));
@@ -216,8 +218,9 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   std::string typed = rules.word(Cost);
   auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
   if (!cost)
-    rules.refuse(Cost, "\"" + typed + "\" is not a cost of digits with at most one decimal point "
-                       "in 8 characters");
+    rules.refuse(Cost, "\"" + typed +
+                           "\" is not a cost of digits with at most one decimal point "
+                           "in 8 characters");
   if (!purchased || !last_viewed || !cost) return;
   purchase.set_purchased(*purchased);
   purchase.set_last_viewed(*last_viewed);

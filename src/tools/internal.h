@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +48,8 @@ CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& di
 
 // Puts a file back as `before` shows it after a failed change: the records in `touched`
 // rewritten and its length restored; a file that did not exist before is removed.
-void restore_file(platform::RecordFile& file, const FileImage& before,
-                  const std::set<int>& touched, platform::FileSystem& files,
-                  const std::string& directory);
+void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
+                  platform::FileSystem& files, const std::string& directory);
 
 // The instance lock for a tool. A catalogue whose title file does not exist has no program
 // running on it, and is left uncreated.
@@ -74,10 +73,32 @@ Decoded from_utf8(std::string_view utf8);
 
 // The columns of an exported title, in order; the CSV header and the JSON member names.
 enum Column {
-  Number, Title, Artist, Year, Medium, MediumName, Classification, ClassificationName, Chroma,
-  ChromaName, RunningTime, CounterIndex, Sound, SoundName, NoiseReduction, NoiseReductionName,
-  Rating, RatingName, ShortDescription, ExtendedForm, Extended1, Extended10 = Extended1 + 9,
-  Purchased, LastViewed, Cost, ColumnCount
+  Number,
+  Title,
+  Artist,
+  Year,
+  Medium,
+  MediumName,
+  Classification,
+  ClassificationName,
+  Chroma,
+  ChromaName,
+  RunningTime,
+  CounterIndex,
+  Sound,
+  SoundName,
+  NoiseReduction,
+  NoiseReductionName,
+  Rating,
+  RatingName,
+  ShortDescription,
+  ExtendedForm,
+  Extended1,
+  Extended10 = Extended1 + 9,
+  Purchased,
+  LastViewed,
+  Cost,
+  ColumnCount
 };
 const std::string& column_name(int column);
 std::optional<int> column_of(std::string_view name);

@@ -32,9 +32,9 @@ std::string code_point(char32_t ch) {
 std::optional<char32_t> next_character(std::string_view text, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(i);
-  int extra = lead < 0x80          ? 0
-              : (lead >> 5) == 0x6 ? 1
-              : (lead >> 4) == 0xE ? 2
+  int extra = lead < 0x80           ? 0
+              : (lead >> 5) == 0x6  ? 1
+              : (lead >> 4) == 0xE  ? 2
               : (lead >> 3) == 0x1E ? 3
                                     : -1;
   if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
@@ -82,9 +82,9 @@ Decoded from_utf8(std::string_view utf8) {
     }
     auto found = cp437_bytes().find(*ch);
     if (found == cp437_bytes().end()) {
-      decoded.error = *ch == '\n' || *ch == '\r'
-                          ? "holds a line break"
-                          : "holds " + code_point(*ch) + ", which the PC character set does not have";
+      decoded.error = *ch == '\n' || *ch == '\r' ? "holds a line break"
+                                                 : "holds " + code_point(*ch) +
+                                                       ", which the PC character set does not have";
       return decoded;
     }
     decoded.cp437 += static_cast<char>(found->second);

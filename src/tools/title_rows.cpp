@@ -10,11 +10,26 @@ namespace tools {
 namespace {
 
 const std::array<std::string, ColumnCount> ColumnNames = [] {
-  std::array<std::string, ColumnCount> names{
-      "number", "title", "artist", "year", "medium", "medium_name", "classification",
-      "classification_name", "chroma", "chroma_name", "running_time", "counter_index", "sound",
-      "sound_name", "noise_reduction", "noise_reduction_name", "rating", "rating_name",
-      "short_description", "extended_form"};
+  std::array<std::string, ColumnCount> names{"number",
+                                             "title",
+                                             "artist",
+                                             "year",
+                                             "medium",
+                                             "medium_name",
+                                             "classification",
+                                             "classification_name",
+                                             "chroma",
+                                             "chroma_name",
+                                             "running_time",
+                                             "counter_index",
+                                             "sound",
+                                             "sound_name",
+                                             "noise_reduction",
+                                             "noise_reduction_name",
+                                             "rating",
+                                             "rating_name",
+                                             "short_description",
+                                             "extended_form"};
   for (int k = 1; k <= 10; ++k) names[Extended1 + k - 1] = "extended_" + std::to_string(k);
   names[Purchased] = "purchased";
   names[LastViewed] = "last_viewed";
@@ -52,8 +67,8 @@ std::string exported_year(std::string_view stored) {
 std::string exported_date(std::string_view stored) {
   if (stored == store::NoPurchaseDate || stored == "000000") return "";
   if (!all_digits(stored)) return to_utf8(trim(stored));
-  return "19" + std::string(stored.substr(4, 2)) + "-" + std::string(stored.substr(0, 2)) +
-         "-" + std::string(stored.substr(2, 2));
+  return "19" + std::string(stored.substr(4, 2)) + "-" + std::string(stored.substr(0, 2)) + "-" +
+         std::string(stored.substr(2, 2));
 }
 
 // The cost as a plain number ("12.5", "0.5"); empty for a title without purchase data.

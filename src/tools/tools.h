@@ -28,8 +28,7 @@ int export_catalogue(platform::FileSystem& files, const std::string& directory, 
 // Adds the titles of the file at `path` under the rules of the new-title form. Every row is
 // checked before anything is written; one refused row and nothing is written.
 int import_catalogue(platform::FileSystem& files, const std::string& directory,
-                     const std::string& path, Format format, std::ostream& out,
-                     std::ostream& err);
+                     const std::string& path, Format format, std::ostream& out, std::ostream& err);
 
 // Reports, one line each, what in the three files is not as the record layout says; status 1
 // when anything was found. `repair` first copies the files to *.bak, then mends what is safe.

@@ -103,8 +103,8 @@ inline store::TitleRecord title_record(const std::string& title) {
 inline Files reset_files_with(const std::vector<store::TitleRecord>& titles) {
   Files files;
   for (int n = 1; n <= store::LastTitleRecord; ++n)
-    files.titles += n <= static_cast<int>(titles.size()) ? titles[n - 1].bytes()
-                                                         : store::TitleRecord{}.bytes();
+    files.titles +=
+        n <= static_cast<int>(titles.size()) ? titles[n - 1].bytes() : store::TitleRecord{}.bytes();
   store::ExtendedRecord placeholder;
   placeholder.set_kind(store::PlaceholderKind);
   files.extended = placeholder.bytes();

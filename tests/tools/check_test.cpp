@@ -64,9 +64,11 @@ TEST(Check, EachDamageIsOneLine) {
       {"bytes past the last record",
        [](Files& f) { f.purchases += "xyz"; },
        {"REELCHR3.DAT: 3 bytes after record 1000, which are never read"}},
-      {"status", [](Files& f) { f.titles[4 * 167] = 9; },
+      {"status",
+       [](Files& f) { f.titles[4 * 167] = 9; },
        {"REELCHRN.DAT record 5: status 9 is neither 0 (in use) nor 7 (free)"}},
-      {"sentinel in use", [](Files& f) { f.titles[1000 * 167] = 0; },
+      {"sentinel in use",
+       [](Files& f) { f.titles[1000 * 167] = 0; },
        {"REELCHRN.DAT record 1001: holds a title, but this last record must stay free"}},
       {"link out of range",
        [](Files& f) { change_title(f, 1, [](auto& t) { t.set_extended_record(5000); }); },
@@ -76,7 +78,8 @@ TEST(Check, EachDamageIsOneLine) {
        {"REELCHRN.DAT record 1: extended record -3 is outside 1 to 1001; the link is cleared"}},
       {"link beyond the file",
        [](Files& f) { change_title(f, 1, [](auto& t) { t.set_extended_record(9); }); },
-       {"REELCHRN.DAT record 1: extended record 9 is beyond the end of REELCHR2.Dat; the link is cleared"}},
+       {"REELCHRN.DAT record 1: extended record 9 is beyond the end of REELCHR2.Dat; the link is "
+        "cleared"}},
       {"shared link",
        [](Files& f) {
          change_title(f, 2, [](auto& t) {
@@ -84,7 +87,8 @@ TEST(Check, EachDamageIsOneLine) {
            t.set_extended_record(2);
          });
        },
-       {"REELCHRN.DAT record 2: extended record 2 is also the description of title 1; the link is cleared"}},
+       {"REELCHRN.DAT record 2: extended record 2 is also the description of title 1; the link is "
+        "cleared"}},
       {"bad form",
        [](Files& f) { change_title(f, 1, [](auto& t) { t.set_extended_form(7); }); },
        {"REELCHRN.DAT record 1: extended form 7 is not 0, 1 or 2; the link is cleared"}},
@@ -94,9 +98,11 @@ TEST(Check, EachDamageIsOneLine) {
       {"form without record",
        [](Files& f) { change_title(f, 2, [](auto& t) { t.set_extended_form(2); }); },
        {"REELCHRN.DAT record 2: extended form 2 without an extended record; the link is cleared"}},
-      {"linked record erased", [](Files& f) { f.extended[201] = 101; },
+      {"linked record erased",
+       [](Files& f) { f.extended[201] = 101; },
        {"REELCHR2.Dat record 2: the description of title 1 is marked erased (kind 101)"}},
-      {"unknown kind", [](Files& f) { f.extended[201] = 7; },
+      {"unknown kind",
+       [](Files& f) { f.extended[201] = 7; },
        {"REELCHR2.Dat record 2: kind 7 is none of 0, 99 (c), 101 (e) and 255"}},
       {"codes",
        [](Files& f) {
@@ -140,8 +146,10 @@ TEST(Check, EachDamageIsOneLine) {
          f.extended += std::string(201, '\0');
        },
        {"REELCHRN.DAT record 7: all NUL bytes, a gap rather than a title",
-        "REELCHR2.Dat record 3: all NUL bytes, a gap", "REELCHR3.DAT record 7: all NUL bytes, a gap"}},
-      {"files of length 0", [](Files& f) { f = {}; },
+        "REELCHR2.Dat record 3: all NUL bytes, a gap",
+        "REELCHR3.DAT record 7: all NUL bytes, a gap"}},
+      {"files of length 0",
+       [](Files& f) { f = {}; },
        {"REELCHRN.DAT: holds 0 records; a reset makes 1001",
         "REELCHR2.Dat: holds 0 records; a reset makes 1",
         "REELCHR3.DAT: holds 0 records; a reset makes 1000"}},
@@ -319,7 +327,9 @@ namespace {
 // Random damage to a catalogue of a few titles: stray bytes, files cut or grown.
 Files randomly_damaged(unsigned seed) {
   std::mt19937 random(seed);
-  auto number = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  auto number = [&](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random);
+  };
   Files files = sound_files();
   for (int n = 3; n <= 12; ++n) {
     store::TitleRecord title = title_record("TITLE " + std::to_string(n));
@@ -331,12 +341,15 @@ Files randomly_damaged(unsigned seed) {
     files.extended += description.bytes();
   }
   for (int k = number(1, 25); k > 0; --k) {
-    std::string& file = number(0, 2) == 0 ? files.titles : number(0, 1) ? files.extended : files.purchases;
+    std::string& file = number(0, 2) == 0 ? files.titles
+                        : number(0, 1)    ? files.extended
+                                          : files.purchases;
     int what = number(0, 9);
     if (what == 0 && !file.empty()) {
       file.resize(static_cast<std::size_t>(number(0, static_cast<int>(file.size()))));
     } else if (what == 1) {
-      file += std::string(static_cast<std::size_t>(number(1, 300)), static_cast<char>(number(0, 255)));
+      file +=
+          std::string(static_cast<std::size_t>(number(1, 300)), static_cast<char>(number(0, 255)));
     } else if (!file.empty()) {
       // Mostly in the first records, where the titles are.
       int span = std::min<int>(static_cast<int>(file.size()), 13 * 201);
@@ -357,7 +370,9 @@ TEST(CheckRepair, AfterARepairNothingMendableIsLeftAndNoTitleTextChanged) {
     auto second = c.check();
     EXPECT_EQ(second.out.find("can be mended"), std::string::npos) << first.out << second.out;
     auto third = c.check(true);
-    auto lines = [](const std::string& out) { return out.substr(0, out.rfind('\n', out.size() - 2) + 1); };
+    auto lines = [](const std::string& out) {
+      return out.substr(0, out.rfind('\n', out.size() - 2) + 1);
+    };
     EXPECT_EQ(lines(third.out), lines(second.out)) << "a second repair mends nothing more";
     EXPECT_EQ(third.out.find("(mended)"), std::string::npos);
     // Text fields of every record that was a title stay byte for byte.

@@ -73,8 +73,8 @@ TEST(Import, CostsKeepTheirValueExactlyInEightCharacters) {
   struct Case {
     const char* typed;
     const char* stored;
-  } cases[] = {{"12.50", " 12.5   "}, {"1000", " 1000   "}, {"", " 0      "},
-               {".5", " .5     "},    {"12345.67", "12345.67"}, {"12345678", "12345678"},
+  } cases[] = {{"12.50", " 12.5   "},   {"1000", " 1000   "},     {"", " 0      "},
+               {".5", " .5     "},      {"12345.67", "12345.67"}, {"12345678", "12345678"},
                {"007.100", " 7.1    "}, {"1234567", " 1234567"}};
   for (const auto& c : cases) {
     Catalogue catalogue;
@@ -104,7 +104,8 @@ TEST(Import, DescriptionsInBothForms) {
   ASSERT_EQ(files.extended.size(), 3u * 201);
   std::string table = files.extended.substr(201, 201);
   EXPECT_EQ(table[0], 99);
-  EXPECT_EQ(table.substr(1, 40), "row one" + std::string(13, ' ') + "row two" + std::string(13, ' '));
+  EXPECT_EQ(table.substr(1, 40),
+            "row one" + std::string(13, ' ') + "row two" + std::string(13, ' '));
   EXPECT_EQ(table.substr(101, 20), "row six" + std::string(13, ' '));
   EXPECT_EQ(table.substr(181, 20), "row ten" + std::string(13, ' '));
   std::string paragraph = files.extended.substr(402 + 1);
@@ -125,7 +126,8 @@ TEST(Import, NumberedRowsTakeTheirSlotsAndTheOthersTheFirstFreeOnes) {
   c.write(files);
 
   auto run = c.import_text(
-      "number,title,extended_form\n,FIRST FREE,\n3,THREE,table\n1000,LAST,\n,NEXT FREE,paragraph\n");
+      "number,title,extended_form\n,FIRST FREE,\n3,THREE,table\n1000,LAST,\n,NEXT "
+      "FREE,paragraph\n");
   ASSERT_EQ(run.status, 0) << run.err;
   Files after = c.files();
   EXPECT_EQ(title_at(after, 3).title().substr(0, 5), "THREE");
@@ -184,11 +186,13 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
       {header + ",A,,,9E99,,,\n", "import.csv:2: cost: \"9E99\" is not a cost"},
       {header + ",A,,,123456789,,,\n", "import.csv:2: cost: \"123456789\" is not a cost"},
       {header + ",A,,,,1991-1-2,,\n", "import.csv:2: purchased: \"1991-1-2\" is not a date"},
-      {header + ",A,,,,2001-01-02,,\n", "import.csv:2: purchased: \"2001-01-02\" is not in the 1900s"},
+      {header + ",A,,,,2001-01-02,,\n",
+       "import.csv:2: purchased: \"2001-01-02\" is not in the 1900s"},
       {header + ",A,,,,,table," + std::string(21, 'x') + "\n",
        "import.csv:2: extended_1: is 21 characters long; the field holds 20"},
       {header + ",A,,,,,,text\n", "import.csv:2: extended_1: a description line needs"},
-      {header + ",A,,,,,list,\n", "import.csv:2: extended_form: \"list\" is not a description form"},
+      {header + ",A,,,,,list,\n",
+       "import.csv:2: extended_form: \"list\" is not a description form"},
       {header + ",\"\xC3\x28\",,,,,,\n", "import.csv:2: title: is not valid UTF-8"},
       {header + ",\xE4\xB8\xAD,,,,,,\n", "import.csv:2: title: holds U+4E2D, which the PC"},
       {header + ",\"two\nlines\",,,,,,\n", "import.csv:2: title: holds a line break"},
@@ -226,7 +230,8 @@ TEST(Import, EveryRefusedRowIsReported) {
   const std::string file = c.path("import.csv");
   EXPECT_EQ(run.err,
             file + ":3: year: \"x\" is not a year from 1900 to 1999 (or its last two digits)\n" +
-                file + ":5: year: \"y\" is not a year from 1900 to 1999 (or its last two digits)\n" +
+                file +
+                ":5: year: \"y\" is not a year from 1900 to 1999 (or its last two digits)\n" +
                 file + ":5: medium: \"Q\" is not a medium code (B, V, C, U, L, X, E, O)\n" +
                 "reelchronicle: nothing was imported\n");
 }

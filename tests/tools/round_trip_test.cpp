@@ -47,8 +47,9 @@ struct RandomCatalogue {
     store::TitleRecord record;
     record.set_status(store::InUseMarker);
     std::string title = text(40, true);
-    title.erase(0, title.find_first_not_of(' ') == std::string::npos ? title.size()
-                                                                      : title.find_first_not_of(' '));
+    title.erase(0, title.find_first_not_of(' ') == std::string::npos
+                       ? title.size()
+                       : title.find_first_not_of(' '));
     record.set_title(title);
     record.set_artist(text(28, false));
     record.set_short_description(text(76, false));
@@ -154,8 +155,8 @@ void expect_round_trip(unsigned seed, tools::Format format) {
 
   Catalogue copy;
   copy.reset();
-  auto imported = copy.import_text(first.out, format == tools::Format::Json ? "all.json" : "all.csv",
-                                   format);
+  auto imported =
+      copy.import_text(first.out, format == tools::Format::Json ? "all.json" : "all.csv", format);
   ASSERT_EQ(imported.status, 0) << imported.err;
   auto second = copy.export_as(format);
   ASSERT_EQ(second.status, 0) << second.err;
@@ -192,7 +193,8 @@ TEST(RoundTrip, DescriptionsKeepTheirTextInTheRecordTheyLandIn) {
   store::ExtendedRecord description;
   description.set_kind(99);
   description.set_text(random.description(2));
-  for (int k = 2; k <= 5; ++k) files.extended += (k == 5 ? description : store::ExtendedRecord{}).bytes();
+  for (int k = 2; k <= 5; ++k)
+    files.extended += (k == 5 ? description : store::ExtendedRecord{}).bytes();
   original.write(files);
 
   Catalogue copy;
