@@ -27,7 +27,8 @@ struct Options {
 constexpr const char* Footer =
     "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the current\n"
     "directory. The tools export, import and check work on it without the screen;\n"
-    "reelchronicle TOOL --help tells more.";
+    "reelchronicle TOOL --help tells more. The keys, the files and the exit status:\n"
+    "reelchronicle(1).";
 
 // Returns the exit status when the options say to stop at once (help, version, a bad option,
 // or one of the tools, which runs here).
@@ -40,7 +41,9 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
   app.set_version_flag("--version", "REELCHRONICLE FILE MANAGER " REELCHRONICLE_VERSION);
   app.add_option("--printer", options.printer,
                  "where printed lines go; file:PATH appends to PATH\n"
-                 "(default file:LPT1.TXT in the current directory)")
+                 "(default file:LPT1.TXT in the current directory);\n"
+                 "cups:QUEUE prints on that queue of the printing service,\n"
+                 "cups: on your default printer")
       ->type_name("SINK");
   std::string sound = "on";
   app.add_option("--sound", sound, "play the tunes (default on; the beep is the bell)")
@@ -102,7 +105,9 @@ int main(int argc, char** argv) {
   if (auto status = parse(argc, argv, options)) return *status;
   auto sink = platform::make_printer_sink(options.printer);
   if (!sink) {
-    std::cerr << "reelchronicle: unknown printer " << options.printer << " (use file:PATH)\n";
+    std::cerr << "reelchronicle: unknown printer " << options.printer
+              << (platform::cups_built_in() ? " (use file:PATH, cups:QUEUE or cups:)\n"
+                                            : " (use file:PATH; this build has no CUPS)\n");
     return 2;
   }
   // One program per catalogue: a second one would write over the first one's records.

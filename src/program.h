@@ -45,6 +45,13 @@ struct ShellState {
   std::mt19937 random;
 };
 
+// The instructions viewer and its printout.
+struct HelpState {
+  int page = 0;  // 1 to 14 on the help pages, 0 outside them
+  bool page_key_pressed = false;
+  bool printed = false;  // F5 printed them on the third introduction page
+};
+
 // The title display, shared by option 2 and the listings that show titles through it.
 struct ListingState {
   // Who called show_title, which decides how the screen is left after the title.
@@ -52,6 +59,12 @@ struct ListingState {
   Caller CallerMode = Caller::ListOne;
   bool Listed = false;         // set by show_title; the listings read it at their end
   bool details_shown = false;  // the F7 window is on the screen
+};
+
+// Which titles the current listing shows, as its listing menu chose them.
+struct SelectionState {
+  std::int16_t ListingCriterion = 0;  // 0 all titles, 1 to 9 one criterion
+  std::string SearchKey;
 };
 
 struct Program {
@@ -71,7 +84,9 @@ struct Program {
   store::Store store;
   InputState input;
   ShellState shell;
+  HelpState help;
   ListingState listing;
   std::array<platform::Cell, 2001> SaveBuffer{};
   std::vector<std::string> TitleKeyTable;
+  SelectionState selection;
 };

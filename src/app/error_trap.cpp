@@ -16,6 +16,8 @@ struct TrapsHeld {
 void error_trap(Program& p, const platform::DeviceError& failure) {
   constexpr console::ScreenId WarningScreen = 14;
   TrapsHeld held(p.keyboard);
+  // Whatever was being printed is abandoned: a queued job must not come out later by surprise.
+  p.printer.abort_job();
   p.screen.set_background(4);
   p.screen.clear();
   console::show_screen(p, WarningScreen);

@@ -23,7 +23,5 @@ void animate_title(platform::TextScreen& screen, const std::function<int()>& ran
                    const std::function<void(const AnimationStep&)>& after_step);
 
 void run_title_animation(Program& p);
-// The menu picture drawn again over a cleared screen (after a handler drew over it).
-void redraw_menu(Program& p);
 
 }  // namespace app

@@ -19,6 +19,18 @@ void dispatch(Program& p, int choice) {
     case 2:
       listing::list_one_title(p);
       break;
+    case 3:
+      listing::list_all_titles(p);
+      break;
+    case 4:
+      listing::list_all_title_only(p);
+      break;
+    case 5:
+      listing::print_all_titles(p);
+      break;
+    case 6:
+      listing::print_all_title_only(p);
+      break;
     case 7:
       maintenance::change_one_element(p);
       break;
@@ -37,14 +49,6 @@ void dispatch(Program& p, int choice) {
 }
 
 }  // namespace
-
-void redraw_menu(Program& p) {
-  console::suspend_key_strip(p);
-  p.screen.set_colour(15, 1);
-  p.screen.clear();
-  console::show_screen(p, MenuScreen);
-  console::resume_key_strip(p);
-}
 
 void read_menu_digit(Program& p) {
   for (;;) {

@@ -4,28 +4,23 @@
 #include "app/internal.h"
 #include "console/console.h"
 #include "entry/entry.h"
+#include "help/help.h"
+#include "printing/printing.h"
 
 namespace app {
 namespace {
-
-// Until the instructions viewer is built in, F10 only shows the menu again.
-void show_instructions(Program& p) {
-  redraw_menu(p);
-}
 
 void bind_handlers(Program& p) {
   auto& keyboard = p.keyboard;
   keyboard.bind(1, [&p] { end_program(p); });
   keyboard.bind(2, [&p] { toggle_key_strip(p); });
-  // The title label and the index card come with the printing; until then F3 and F4, live
-  // while a title is displayed, do nothing.
-  keyboard.bind(3, [] {});
-  keyboard.bind(4, [] {});
+  keyboard.bind(3, [&p] { printing::print_title_label(p); });
+  keyboard.bind(4, [&p] { printing::print_index_card(p); });
   keyboard.bind(6, [&p] { set_adult_filter(p); });
   keyboard.bind(7, [&p] { entry::show_purchase_details(p); });
   keyboard.bind(8, [&p] { entry::change_last_viewed(p); });
   keyboard.bind(9, [&p] { entry::add_purchase_details(p); });
-  keyboard.bind(10, [&p] { show_instructions(p); });
+  keyboard.bind(10, [&p] { help::show_instructions(p); });
 }
 
 }  // namespace

@@ -89,6 +89,19 @@ Key Keyboard::wait_key() {
   }
 }
 
+std::optional<Key> Keyboard::wait_key_until(const std::function<bool()>& stop) {
+  for (;;) {
+    if (stop()) return std::nullopt;
+    if (!queue_.empty()) {
+      Key key = queue_.front();
+      queue_.pop_front();
+      return key;
+    }
+    input_.present(screen_);
+    if (auto press = input_.read(true)) take(*press);
+  }
+}
+
 void Keyboard::pause(std::chrono::milliseconds duration) {
   constexpr std::chrono::milliseconds Slice{20};
   auto remaining = duration;

@@ -50,6 +50,9 @@ class Keyboard {
 
   // Waits for the next key that no enabled trap takes.
   Key wait_key();
+  // Waits as wait_key does, but gives up with nothing as soon as `stop` holds (it is asked
+  // before every read, so a handler that ran meanwhile can end the wait).
+  std::optional<Key> wait_key_until(const std::function<bool()>& stop);
   // A step boundary of a long loop: shows the screen, runs the handlers of trapped keys
   // pressed meanwhile and queues the other keys.
   void check_point();

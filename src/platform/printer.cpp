@@ -1,27 +1,94 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/errors.h"
+#ifdef REELCHRONICLE_HAVE_CUPS
+#include "platform/cups_printer.h"
+#endif
 
 namespace platform {
+namespace {
+
+// A pipe whose reader has gone away must fail the write, not kill the program: SIGPIPE is held
+// back for the write and a pending one taken away afterwards.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+  }
+  ~PipeSignalHeld() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) {
+      timespec now{0, 0};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_{}, before_{};
+};
+
+}  // namespace
 
 FilePrinterSink::~FilePrinterSink() {
-  if (fd_ >= 0) ::close(fd_);
+  close();
+}
+
+void FilePrinterSink::open() {
+  // Without O_NONBLOCK opening a pipe that nobody reads would wait for a reader for ever.
+  int fd =
+      files_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) throw DeviceError{error::DeviceTimeout};
+  struct stat st {};
+  regular_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular_) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+}
+
+void FilePrinterSink::close() noexcept {
+  if (fd_ >= 0) files_.close(fd_);
+  fd_ = -1;
+}
+
+bool FilePrinterSink::wait_until_writable() {
+  pollfd watch{fd_, POLLOUT, 0};
+  return ::poll(&watch, 1, static_cast<int>(answer_time_.count())) > 0 &&
+         (watch.revents & POLLOUT) && !(watch.revents & (POLLERR | POLLHUP));
 }
 
 void FilePrinterSink::send(std::string_view bytes) {
-  if (fd_ < 0) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw DeviceError{error::DeviceTimeout};
-  }
+  if (fd_ < 0) open();
+  // What a failed line leaves behind is cut off again, so the file holds only whole lines.
+  off_t line_start = regular_ ? files_.size(fd_) : -1;
+  auto fail = [&](int number) {
+    if (line_start >= 0) files_.ftruncate(fd_, line_start);
+    close();
+    throw DeviceError{number};
+  };
+  PipeSignalHeld held;
   while (!bytes.empty()) {
-    ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw DeviceError{error::DeviceFault};
+    ssize_t put = files_.write(fd_, bytes.data(), bytes.size());
+    if (put == -EINTR) continue;
+    if (put == -EAGAIN) {
+      if (wait_until_writable()) continue;
+      fail(error::DeviceTimeout);
+    }
+    if (put == -EPIPE) fail(error::DeviceTimeout);
+    if (put <= 0) fail(error::DeviceFault);
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
 }
@@ -29,16 +96,32 @@ void FilePrinterSink::send(std::string_view bytes) {
 std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option) {
   if (option.rfind("file:", 0) == 0 && option.size() > 5)
     return std::make_unique<FilePrinterSink>(option.substr(5));
+#ifdef REELCHRONICLE_HAVE_CUPS
+  if (option.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinterSink>(option.substr(5));
+#endif
   return nullptr;
 }
 
-void LinePrinter::check_paper() const {
-  if (out_of_paper_) throw DeviceError{error::OutOfPaper};
+bool cups_built_in() {
+#ifdef REELCHRONICLE_HAVE_CUPS
+  return true;
+#else
+  return false;
+#endif
+}
+
+void LinePrinter::check_paper() {
+  if (!out_of_paper_) return;
+  line_.clear();
+  throw DeviceError{error::OutOfPaper};
 }
 
 void LinePrinter::put(char ch) {
   if (static_cast<int>(line_.size()) >= Width) end_line();
-  line_ += ch;
+  // A control byte found in a record would feed a form, add a line or switch the printer's
+  // mode: it goes out as a blank, keeping the columns.
+  auto code = static_cast<unsigned char>(ch);
+  line_ += code < 32 || code == 127 ? ' ' : ch;
 }
 
 void LinePrinter::print(std::string_view text) {
@@ -70,6 +153,16 @@ void LinePrinter::end_line() {
   std::string bytes = line_ + "\r\n";
   line_.clear();
   sink_->send(bytes);
+}
+
+void LinePrinter::end_job() {
+  if (!line_.empty()) end_line();
+  sink_->end_job();
+}
+
+void LinePrinter::abort_job() noexcept {
+  line_.clear();
+  sink_->abort_job();
 }
 
 }  // namespace platform

@@ -1,35 +1,62 @@
 #pragma once
 // The line printer: lines of 80 characters, positioning to a column, print zones of 14 columns,
-// CR LF after each line, no form feed. Text is code page 437 bytes.
+// CR LF after each line, no form feed. Text is code page 437 bytes; the control codes 0 to 31
+// and 127 are printed as blanks, so no other byte than the line end controls the printer.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/record_file.h"
+
 namespace platform {
 
-// Where printed lines go. A sink that cannot take a line throws DeviceError.
+// Where printed lines go. Each print operation (a listing, a label, a card, the instructions)
+// is one job: its first line starts it, `end_job` finishes it. A sink that cannot take a line
+// throws DeviceError.
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
   // Sends the bytes of whole lines, each ended by CR LF.
   virtual void send(std::string_view bytes) = 0;
+  // The operation is over. A failure found only now throws DeviceError as well.
+  virtual void end_job() {}
+  // The operation failed: what is left of its job is dropped, so nothing prints later.
+  virtual void abort_job() noexcept {}
 };
 
-// Appends to a file, opened at the first line. A file that cannot be opened is a printer that
-// does not answer; one that cannot be written, a printer reporting a fault.
+// Appends to a file, opened at the first line of each job and closed at its end. A file that
+// cannot be opened is a printer that does not answer; one that cannot be written, a printer
+// reporting a fault. A pipe or a device is never waited on for long: one that nobody reads, or
+// that takes nothing for `answer_time`, does not answer either.
 class FilePrinterSink : public PrinterSink {
  public:
-  explicit FilePrinterSink(std::string path) : path_(std::move(path)) {}
+  explicit FilePrinterSink(std::string path, FileSystem& files = system_files(),
+                           std::chrono::milliseconds answer_time = std::chrono::seconds(10))
+      : path_(std::move(path)), files_(files), answer_time_(answer_time) {}
   ~FilePrinterSink() override;
   void send(std::string_view bytes) override;
+  void end_job() override { close(); }
+  void abort_job() noexcept override { close(); }
 
  private:
+  void open();
+  void close() noexcept;
+  // Waits for a pipe or device to take more; false when it does not in time.
+  bool wait_until_writable();
+
   std::string path_;
+  FileSystem& files_;
+  std::chrono::milliseconds answer_time_;
   int fd_ = -1;
+  bool regular_ = false;
 };
 
-// A sink from the --printer option ("file:PATH"); nothing for an unknown kind.
+// A sink from the --printer option: "file:PATH", and with CUPS built in "cups:QUEUE" or "cups:"
+// for the user's default destination; nothing for anything else.
 std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option);
+// Whether this build can print through CUPS.
+bool cups_built_in();
 
 class LinePrinter {
  public:
@@ -51,12 +78,17 @@ class LinePrinter {
   // The column the next character takes.
   int position() const { return static_cast<int>(line_.size()) + 1; }
 
+  // The end of one print operation: a line still open is ended and the job finished.
+  void end_job();
+  // After any failure: the half-built line is dropped and the job abandoned.
+  void abort_job() noexcept;
+
   // Raised by tests and by sinks that know: every further print fails with "Out of paper".
   void set_out_of_paper(bool out) { out_of_paper_ = out; }
 
  private:
   void put(char ch);
-  void check_paper() const;
+  void check_paper();
 
   PrinterSink* sink_;
   std::string line_;

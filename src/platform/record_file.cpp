@@ -48,6 +48,9 @@ ssize_t FileSystem::pread(int fd, void* buffer, size_t count, off_t offset) {
 ssize_t FileSystem::pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   return result(::pwrite(fd, buffer, count, offset));
 }
+ssize_t FileSystem::write(int fd, const void* buffer, size_t count) {
+  return result(::write(fd, buffer, count));
+}
 int FileSystem::fdatasync(int fd) {
   return result(::fdatasync(fd));
 }
@@ -183,21 +186,27 @@ off_t RecordFile::offset_of(int n) const {
 }
 
 std::optional<std::string> RecordFile::read(int n) {
+  std::string record = read_run(n, 1);
+  if (end_of_file_) return std::nullopt;
+  return record;
+}
+
+std::string RecordFile::read_run(int first, int count) {
   if (!is_open()) throw DeviceError{error::BadFileNumber};
-  off_t offset = offset_of(n);
-  std::string record(static_cast<std::size_t>(length_), '\0');
+  off_t offset = offset_of(first);
+  std::string bytes(static_cast<std::size_t>(std::max(count, 0)) * length_, '\0');
   std::size_t done = 0;
-  while (done < record.size()) {
-    ssize_t got = files_.pread(fd_, record.data() + done, record.size() - done,
+  while (done < bytes.size()) {
+    ssize_t got = files_.pread(fd_, bytes.data() + done, bytes.size() - done,
                                offset + static_cast<off_t>(done));
     if (got == -EINTR) continue;
     if (got < 0) fail(static_cast<int>(got));
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
-  end_of_file_ = done < record.size();
-  if (end_of_file_) return std::nullopt;
-  return record;
+  end_of_file_ = done < bytes.size();
+  bytes.resize(done - done % static_cast<std::size_t>(length_));
+  return bytes;
 }
 
 void RecordFile::write(int n, std::string_view record) {

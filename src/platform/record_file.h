@@ -18,6 +18,8 @@ class FileSystem {
   virtual int open(const std::string& path, int flags, int mode);
   virtual ssize_t pread(int fd, void* buffer, size_t count, off_t offset);
   virtual ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset);
+  // At the file's position: for the printer, which may be a pipe or a device.
+  virtual ssize_t write(int fd, const void* buffer, size_t count);
   virtual int fdatasync(int fd);
   virtual int fsync(int fd);
   virtual int ftruncate(int fd, off_t length);
@@ -52,6 +54,9 @@ class RecordFile {
   // is then set; a successful read clears it).
   std::optional<std::string> read(int n);
   bool end_of_file() const { return end_of_file_; }
+  // Records first to first + count - 1 in one read: the bytes of as many of them, from the
+  // first on, as the file holds whole (the end-of-file flag set when that is not all).
+  std::string read_run(int first, int count);
   // Stores exactly one record; writing past the end extends the file. A failed write that
   // would have grown the file leaves it at its old length.
   void write(int n, std::string_view record);

@@ -14,11 +14,6 @@ Cell TextScreen::cell(int row, int col) const {
   return cells_[(row - 1) * MaxColumns + (col - 1)];
 }
 
-void TextScreen::put(int row, int col, Cell cell) {
-  if (row < 1 || row > Rows || col < 1 || col > columns_) return;
-  cells_[(row - 1) * MaxColumns + (col - 1)] = cell;
-}
-
 void TextScreen::locate(int row, int col) {
   row_ = std::clamp(row, 1, Rows);
   col_ = std::clamp(col, 1, columns_);

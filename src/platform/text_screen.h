@@ -41,7 +41,11 @@ class TextScreen {
 
   // Rows and columns count from 1; out-of-range cells are ignored on write and blank on read.
   Cell cell(int row, int col) const;
-  void put(int row, int col, Cell cell);
+  // Inline: pictures and text put every cell through here.
+  void put(int row, int col, Cell cell) {
+    if (row < 1 || row > Rows || col < 1 || col > columns_) return;
+    cells_[static_cast<std::size_t>((row - 1) * MaxColumns + (col - 1))] = cell;
+  }
 
   // Ordinary text output.
   void locate(int row, int col);

@@ -1,5 +1,7 @@
 #include "store/store.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 
 namespace store {
@@ -58,6 +60,18 @@ void Store::sync_all() {
 
 void Store::read_title(int n) {
   if (!read_into(title_file, n, LastTitleRecord, title)) title = TitleRecord{};
+}
+
+std::vector<TitleRecord> Store::read_titles(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, LastTitleRecord);
+  std::vector<TitleRecord> records(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  if (records.empty()) return records;
+  const std::string bytes = title_file.read_run(first, static_cast<int>(records.size()));
+  for (std::size_t i = 0; (i + 1) * TitleLength <= bytes.size(); ++i)
+    records[i].assign(std::string_view(bytes).substr(i * TitleLength, TitleLength));
+  title = records.back();
+  return records;
 }
 
 void Store::write_title(int n) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/record_file.h"
 
@@ -150,6 +151,9 @@ struct Store {
   // flag set) or the no-purchase marker. A write stores the whole buffer; a number outside the
   // file's records fails with "Bad record number" and touches nothing.
   void read_title(int n);
+  // Title records first to last (within 1 to 1001) in one read of the file, those it does not
+  // hold as free titles; the title buffer is left holding the last, as a read of each would.
+  std::vector<TitleRecord> read_titles(int first, int last);
   void write_title(int n);
   void read_extended(int n);
   void write_extended(int n);

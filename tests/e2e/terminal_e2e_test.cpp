@@ -361,6 +361,32 @@ TEST_F(TerminalEndToEnd, TerminationSignalEndsWithTheTerminalGivenBack) {
   expect_terminal_given_back(pane);
 }
 
+TEST_F(TerminalEndToEnd, EscapeZeroOpensTheInstructionsAndThePageKeysTurnThem) {
+  Pane pane;
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  // F10, as a terminal that keeps F10 for itself lets the user type it.
+  pane.keys({"Escape", "0"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Reelchronicle is a customized data base"); }));
+  pane.keys({"a"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("If scanning seems slow"); }));
+  pane.keys({"b"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("It is also wise to make back-up"); }));
+  pane.keys({"c"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 1 "; }));
+  pane.keys({"PPage"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 2 "; }));
+  EXPECT_EQ(pane.text_at(7, 8, 16), "  PROGRAM TITLE:");
+  pane.keys({"NPage"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 1 "; }));
+  pane.keys({"Escape"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+  EXPECT_FALSE(pane.shows("F10 - Instructions"));
+  pane.keys({"0"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
+
 TEST_F(TerminalEndToEnd, ATitleRecordedWithTheKeyboardIsShownByOptionTwo) {
   Pane pane;
   ASSERT_TRUE(pane.started());

@@ -137,5 +137,17 @@ TEST_F(KeyboardTest, AHandlerThatThrowsCanRunAgainLater) {
   EXPECT_EQ(f2_runs, 2);
 }
 
+TEST_F(KeyboardTest, WaitKeyUntilGivesUpOnceAHandlerMetTheConditionAndKeepsLaterKeys) {
+  bool flag = false;
+  keyboard.bind(trap::PageUp, [&] { flag = true; });
+  keyboard.enable(trap::PageUp);
+  type({"a", extended_key(scan::PageUp), "b"});
+  auto until_flag = [&] { return flag; };
+  EXPECT_EQ(keyboard.wait_key_until(until_flag), std::optional<Key>("a"));
+  EXPECT_EQ(keyboard.wait_key_until(until_flag), std::nullopt);
+  flag = false;
+  EXPECT_EQ(keyboard.wait_key_until(until_flag), std::optional<Key>("b"));
+}
+
 }  // namespace
 }  // namespace platform

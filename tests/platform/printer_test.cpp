@@ -1,6 +1,13 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 
 #include "platform/errors.h"
 #include "support/headless.h"
@@ -56,6 +63,14 @@ TEST(LinePrinter, ItemsThatDoNotFitStartANewLineAndLongOnesWrapAt80) {
                             "\r\nwwwww\r\n" + std::string(80, 'x') + "\r\n");
 }
 
+TEST(LinePrinter, ControlBytesGoOutAsBlanksAndThePcCharactersAsTheyAre) {
+  Capture sink;
+  LinePrinter printer(sink);
+  printer.print(std::string("a\0b\x0C\r\n\x1B\x7F\x80\xFF", 10));
+  printer.end_line();
+  EXPECT_EQ(sink.bytes, std::string("a b     \x80\xFF\r\n"));
+}
+
 TEST(LinePrinter, OutOfPaperFailsEveryPrint) {
   Capture sink;
   LinePrinter printer(sink);
@@ -107,6 +122,101 @@ TEST(FilePrinterSink, AFullDeviceIsAPrinterFault) {
   } catch (const DeviceError& e) {
     EXPECT_EQ(e.number, error::DeviceFault);
   }
+}
+
+int error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const DeviceError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+TEST(LinePrinter, AFailureDropsTheHalfBuiltLineAndTheNextJobStartsClean) {
+  Capture sink;
+  LinePrinter printer(sink);
+  printer.print("whole");
+  printer.end_line();
+  printer.print("half");
+  printer.set_out_of_paper(true);
+  EXPECT_EQ(error_of([&] { printer.tab(20); }), error::OutOfPaper);
+  printer.abort_job();
+  printer.set_out_of_paper(false);
+  printer.print("next");
+  printer.end_job();  // an open line is ended with the job
+  EXPECT_EQ(sink.bytes, "whole\r\nnext\r\n");
+}
+
+// A disk that takes `budget` more bytes, then fills up.
+struct FillingDisk : FileSystem {
+  std::size_t budget = 0;
+  ssize_t write(int fd, const void* buffer, size_t count) override {
+    if (budget == 0) return -ENOSPC;
+    ssize_t put = FileSystem::write(fd, buffer, std::min(count, budget));
+    if (put > 0) budget -= static_cast<std::size_t>(put);
+    return put;
+  }
+};
+
+TEST(FilePrinterSink, AFullDiskLeavesOnlyWholeLines) {
+  testing_support::TempDir dir;
+  std::string path = dir.file("LPT1.TXT");
+  FillingDisk disk;
+  disk.budget = 10;  // the second line is cut short, then the retry fails
+  FilePrinterSink sink(path, disk);
+  LinePrinter printer(sink);
+  printer.print("first");
+  printer.end_line();
+  printer.print("second line");
+  EXPECT_EQ(error_of([&] { printer.end_line(); }), error::DeviceFault);
+  EXPECT_EQ(testing_support::read_bytes(path), "first\r\n");
+  disk.budget = 100;  // room again: the next job appends after the whole line
+  printer.print("third");
+  printer.end_job();
+  EXPECT_EQ(testing_support::read_bytes(path), "first\r\nthird\r\n");
+}
+
+TEST(FilePrinterSink, PathsThatCannotTakeLinesDoNotAnswer) {
+  testing_support::TempDir dir;
+  std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir.path.string(), fifo, dir.file("no/such/dir/LPT1.TXT")}) {
+    FilePrinterSink sink(path);
+    // A pipe nobody reads answers at once, without waiting for a reader.
+    EXPECT_EQ(error_of([&] { sink.send("x\r\n"); }), error::DeviceTimeout) << path;
+  }
+}
+
+TEST(FilePrinterSink, APipeThatStopsReadingDoesNotAnswerAndOneThatReadsGetsEveryByte) {
+  testing_support::TempDir dir;
+  std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinterSink sink(fifo, system_files(), std::chrono::milliseconds(50));
+  LinePrinter printer(sink);
+  printer.print("hello");
+  printer.end_line();
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 7);
+  EXPECT_EQ(std::string(got, 7), "hello\r\n");
+  // Nobody reads any more: once the pipe is full the printer stops answering.
+  int number = 0;
+  for (int line = 0; line < 100000 && number == 0; ++line) {
+    number = error_of([&] {
+      printer.print(std::string(78, 'x'));
+      printer.end_line();
+    });
+  }
+  EXPECT_EQ(number, error::DeviceTimeout);
+  // The reader goes away: the write fails instead of killing the program.
+  ::close(reader);
+  EXPECT_EQ(error_of([&] {
+              printer.print("late");
+              printer.end_line();
+            }),
+            error::DeviceTimeout);
 }
 
 }  // namespace

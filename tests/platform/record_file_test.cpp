@@ -44,6 +44,19 @@ TEST(RecordFile, ReadPastTheEndOrOfAPartialRecordSetsEndOfFile) {
   EXPECT_FALSE(file.end_of_file());
 }
 
+TEST(RecordFile, ARunOfRecordsInOneReadStopsAtTheLastWholeRecord) {
+  TempDir dir;
+  write_file(dir.file("DATA.DAT"), "aaaabbbbccccdd");
+  RecordFile file(system_files(), dir.path.string(), "DATA.DAT", 4);
+  file.open();
+  EXPECT_EQ(file.read_run(2, 2), "bbbbcccc");
+  EXPECT_FALSE(file.end_of_file());
+  EXPECT_EQ(file.read_run(1, 10), "aaaabbbbcccc");
+  EXPECT_TRUE(file.end_of_file());
+  EXPECT_EQ(file.read_run(7, 3), "");
+  EXPECT_THROW(file.read_run(0, 1), DeviceError);
+}
+
 TEST(RecordFile, NamesMatchWithoutRegardToCase) {
   struct Case {
     std::vector<std::string> existing;

@@ -117,6 +117,26 @@ TEST(Store, RecordsTheFileDoesNotHoldReadAsEmptyRecords) {
   }
 }
 
+TEST(Store, ARunOfTitlesReadsAsEachReadWouldAndEndsFreePastTheFile) {
+  Catalogue c;
+  // Five whole records and a torn sixth.
+  write_bytes(c.title_path(), title_file(6, [](int n) {
+                                return n == 2 ? FreeMarker : InUseMarker;
+                              }).substr(0, 5 * 167 + 40));
+  c.open();
+  const auto run = c.store.read_titles(1, 8);
+  ASSERT_EQ(run.size(), 8u);
+  for (int n = 1; n <= 8; ++n) {
+    c.store.read_title(n);
+    EXPECT_EQ(run[static_cast<std::size_t>(n - 1)].bytes(), c.store.title.bytes()) << n;
+  }
+  EXPECT_EQ(run[5].bytes(), blank_free_title());
+  c.store.read_title(1);
+  EXPECT_EQ(c.store.read_titles(3, 4).size(), 2u);
+  EXPECT_EQ(c.store.title.title().substr(0, 7), "TITLE 4");  // the buffer holds the last
+  EXPECT_EQ(c.store.read_titles(1000, 1200).size(), 2u);     // never past the sentinel
+}
+
 TEST(Store, FilesNeverResetReadAsAnEmptyCatalogue) {
   Catalogue c;
   c.open();

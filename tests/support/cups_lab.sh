@@ -1,0 +1,90 @@
+#!/bin/sh
+# A private print scheduler for the printer tests, in a directory of its own and listening only
+# on a socket there; the machine's own scheduler and /etc/cups are never touched.
+#   cups_lab.sh start LAB   set up LAB, start the scheduler, add the raw queue lp1 (the default)
+#   cups_lab.sh stop LAB    stop it
+# Exit status 77: no scheduler can be run here (not installed, or not root); the tests skip.
+# lp1's backend appends each job to LAB/out.txt; the word in LAB/out.txt.mode changes what it
+# does: ok; paperout-stop (reports the paper out and stops the queue); offline-wait (reports
+# the printer off line and waits, as real backends do, until the word changes).
+set -eu
+command=$1
+lab=$2
+
+if [ "$command" = stop ]; then
+  [ -f "$lab/pid" ] && kill -KILL "$(cat "$lab/pid")" 2>/dev/null || true
+  exit 0
+fi
+
+command -v cupsd >/dev/null || exit 77
+# The scheduler runs a backend as root only when it was started by root (CI runs as root).
+[ "$(id -u)" = 0 ] || exit 77
+mkdir -p "$lab/spool/tmp" "$lab/cache" "$lab/state" "$lab/log" "$lab/ppd" "$lab/bin/backend"
+for part in daemon filter notifier; do
+  [ -e "/usr/lib/cups/$part" ] && ln -sfn "/usr/lib/cups/$part" "$lab/bin/$part"
+done
+
+cat >"$lab/testlp" <<'BACKEND'
+#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct testlp "Unknown" "Test printer"'; exit 0; fi
+out=${DEVICE_URI#testlp:}
+mode=$(cat "$out.mode" 2>/dev/null || echo ok)
+case $mode in
+  paperout-stop)
+    echo 'STATE: +media-empty-error' >&2
+    echo 'ERROR: Out of paper.' >&2
+    exit 4 ;;
+  offline-wait)
+    echo 'STATE: +offline-report' >&2
+    while [ "$(cat "$out.mode" 2>/dev/null)" = offline-wait ]; do sleep 0.1; done ;;
+esac
+echo 'STATE: -media-empty-error,offline-report' >&2
+if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
+exit 0
+BACKEND
+install -m 0700 -o root -g root "$lab/testlp" "$lab/bin/backend/testlp"
+
+cat >"$lab/cups-files.conf" <<CONF
+ServerRoot $lab
+ServerBin $lab/bin
+RequestRoot $lab/spool
+TempDir $lab/spool/tmp
+CacheDir $lab/cache
+StateDir $lab/state
+AccessLog $lab/log/access_log
+ErrorLog $lab/log/error_log
+PageLog $lab/log/page_log
+FileDevice Yes
+SystemGroup root
+User lp
+Group lp
+CONF
+cat >"$lab/cupsd.conf" <<CONF
+LogLevel debug
+Listen $lab/cups.sock
+Browsing No
+WebInterface No
+DefaultAuthType None
+ErrorPolicy stop-printer
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+
+cupsd -f -c "$lab/cupsd.conf" -s "$lab/cups-files.conf" >"$lab/log/cupsd.out" 2>&1 &
+echo $! >"$lab/pid"
+export CUPS_SERVER="$lab/cups.sock"
+tries=0
+until lpstat -r 2>/dev/null | grep -q "is running"; do
+  tries=$((tries + 1))
+  [ $tries -gt 200 ] && { cat "$lab/log/cupsd.out" >&2; exit 1; }
+  sleep 0.05
+done
+lpadmin -p lp1 -E -v "testlp:$lab/out.txt"
+lpadmin -d lp1
