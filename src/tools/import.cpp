@@ -66,6 +66,8 @@ void read_csv(std::string_view text, ImportFile& file) {
   std::set<int> seen;
   for (const std::string& field : header.fields) {
     std::string name(field);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
     auto column = column_of(name);
     if (!column)
       file.refused.push_back({header.line, name, "is not a column of an export"});
@@ -161,6 +163,14 @@ void read_json(std::string_view text, ImportFile& file) {
   }
 }
 
+std::string taken_reason(const CatalogueImage& catalogue, int n) {
+  int status = catalogue.title(n).status();
+  if (status == store::InUseMarker)
+    return "title " + std::to_string(n) + " is already in the catalogue";
+  return "title slot " + std::to_string(n) + " is not free (its status is " +
+         std::to_string(status) + "; see check)";
+}
+
 // Title slots and extended records for the accepted titles, in the order the form would take
 // them; refusals when the catalogue has too few.
 void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles,
@@ -175,8 +185,7 @@ void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles
                          "title " + std::to_string(title.number) + " is also on line " +
                              std::to_string(earlier->second)});
     else if (!free_slot(title.number))
-      refused.push_back({title.line, column_name(Number),
-                         "title " + std::to_string(title.number) + " is already in the catalogue"});
+      refused.push_back({title.line, column_name(Number), taken_reason(catalogue, title.number)});
   }
   int next_slot = 1;
   for (NewTitle& title : titles) {

@@ -175,6 +175,8 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
       {header + "1001,A,,,,,,\n", "import.csv:2: number: \"1001\" is not a title number"},
       {header + "x1,A,,,,,,\n", "import.csv:2: number: \"x1\" is not a title number"},
       {header + "2,TAKEN,,,,,,\n", "import.csv:2: number: title 2 is already in the catalogue"},
+      {header + "3,DAMAGED,,,,,,\n",
+       "import.csv:2: number: title slot 3 is not free (its status is 9"},
       {header + "9,A,,,,,,\n\n9,B,,,,,,\n", "import.csv:4: number: title 9 is also on line 2"},
       {header + ",\"" + std::string(41, 'A') + "\",,,,,,\n",
        "import.csv:2: title: is 41 characters long; the field holds 40"},
@@ -211,7 +213,9 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Catalogue catalogue;
-    catalogue.write(tools_testing::reset_files_with({title_record("ONE"), title_record("TWO")}));
+    Files files = tools_testing::reset_files_with({title_record("ONE"), title_record("TWO")});
+    files.titles[2 * 167] = 9;
+    catalogue.write(files);
     const Files before = catalogue.files();
     auto run = catalogue.import_text(c.text, "import.csv", c.format);
     EXPECT_EQ(run.status, 1);
@@ -278,9 +282,27 @@ class FailingFiles : public platform::FileSystem {
  public:
   int fail_at = 0;
   int writes = 0;
+  bool fail_flush = false;
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
     if (++writes == fail_at) return -ENOSPC;
     return FileSystem::pwrite(fd, buffer, count, offset);
+  }
+  // The first flush fails, as a disk that fills up at the end does.
+  int fsync(int fd) override {
+    return flush(fd, [&] { return FileSystem::fsync(fd); });
+  }
+  int fdatasync(int fd) override {
+    return flush(fd, [&] { return FileSystem::fdatasync(fd); });
+  }
+
+ private:
+  template <typename Flush>
+  int flush(int, Flush real) {
+    if (fail_flush) {
+      fail_flush = false;
+      return -ENOSPC;
+    }
+    return real();
   }
 };
 
@@ -315,6 +337,19 @@ TEST(Import, AWriteFailureAnywhereLeavesTheCatalogueAsItWas) {
       EXPECT_TRUE(c.files() == before);
     }
   }
+}
+
+TEST(Import, AFailedFlushLeavesTheCatalogueAsItWas) {
+  Catalogue c;
+  c.reset();
+  const Files before = c.files();
+  FailingFiles files;
+  files.fail_flush = true;
+  auto run =
+      c.import_text("title,extended_form\nA,table\n", "import.csv", tools::Format::Csv, files);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the catalogue is as it was"), std::string::npos) << run.err;
+  EXPECT_TRUE(c.files() == before);
 }
 
 TEST(Import, IntoADirectoryWithoutACatalogue) {
