@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cerrno>
 #include <map>
-#include <sstream>
 
 #include "entry/entry.h"
 #include "platform/errors.h"

@@ -252,11 +252,64 @@ void write_titles(store::Store& store, const std::vector<NewTitle>& titles, Writ
   store.close_all();
 }
 
-std::vector<NewTitle> accepted_titles(const ImportFile& file, std::vector<Refusal>& refused) {
+// The titles of the file, checked against the form's rules and placed in the catalogue; nothing
+// (with every refusal on err) when any row is refused.
+std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Format format,
+                                                    const CatalogueImage& catalogue,
+                                                    const std::string& path, std::ostream& err) {
+  if (content.starts_with(ByteOrderMark)) content.remove_prefix(ByteOrderMark.size());
+  ImportFile file;
+  if (format == Format::Json)
+    read_json(content, file);
+  else
+    read_csv(content, file);
   std::vector<NewTitle> titles;
   for (const ImportRow& row : file.rows)
-    if (auto title = accept_row(row, refused)) titles.push_back(std::move(*title));
-  return titles;
+    if (auto title = accept_row(row, file.refused)) titles.push_back(std::move(*title));
+  if (file.refused.empty()) place_titles(catalogue, titles, file.refused);
+  if (file.refused.empty() && titles.empty())
+    file.refused.push_back({1, "", "the file holds no titles"});
+  if (file.refused.empty()) return titles;
+  std::stable_sort(file.refused.begin(), file.refused.end(),
+                   [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
+  for (const Refusal& refusal : file.refused)
+    err << path << ":" << refusal.line << ": "
+        << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
+  err << "reelchronicle: nothing was imported\n";
+  return std::nullopt;
+}
+
+// Writes every title; after a failure, puts every file back as `before` shows it.
+bool write_or_restore(platform::FileSystem& files, const std::string& directory,
+                      const CatalogueImage& before, const std::vector<NewTitle>& titles,
+                      std::ostream& err) {
+  store::Store store(files, directory);
+  Written written;
+  try {
+    write_titles(store, titles, written);
+    return true;
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
+  }
+  // The gap before a record written past the end was filled too.
+  auto touched = [](const FileImage& image, std::set<int> records) {
+    if (!records.empty())
+      for (int n = image.records() + 1; n < *records.rbegin(); ++n) records.insert(n);
+    return records;
+  };
+  try {
+    restore_file(store.title_file, before.titles, touched(before.titles, written.titles), files,
+                 directory);
+    restore_file(store.extended_file, before.extended, touched(before.extended, written.extended),
+                 files, directory);
+    restore_file(store.purchase_file, before.purchases,
+                 touched(before.purchases, written.purchases), files, directory);
+    err << "; the catalogue is as it was\n";
+  } catch (const platform::DeviceError& again) {
+    err << " and the catalogue could not be put back (" << error_text(again.number)
+        << "): it may hold part of the import\n";
+  }
+  return false;
 }
 
 }  // namespace
@@ -274,55 +327,9 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
     return 1;
   }
-
-  std::string_view content = *text;
-  if (content.starts_with(ByteOrderMark)) content.remove_prefix(ByteOrderMark.size());
-  ImportFile file;
-  if (format == Format::Json)
-    read_json(content, file);
-  else
-    read_csv(content, file);
-  std::vector<NewTitle> titles = accepted_titles(file, file.refused);
-  if (file.refused.empty()) place_titles(before, titles, file.refused);
-  if (file.refused.empty() && titles.empty())
-    file.refused.push_back({1, "", "the file holds no titles"});
-  if (!file.refused.empty()) {
-    std::stable_sort(file.refused.begin(), file.refused.end(),
-                     [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
-    for (const Refusal& refusal : file.refused)
-      err << path << ":" << refusal.line << ": "
-          << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
-    err << "reelchronicle: nothing was imported\n";
-    return 1;
-  }
-
-  store::Store store(files, directory);
-  Written written;
-  try {
-    write_titles(store, titles, written);
-  } catch (const platform::DeviceError& failure) {
-    err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
-    // The gap before a record written past the end was filled too.
-    auto touched = [](const FileImage& image, std::set<int> records) {
-      if (!records.empty())
-        for (int n = image.records() + 1; n < *records.rbegin(); ++n) records.insert(n);
-      return records;
-    };
-    try {
-      restore_file(store.title_file, before.titles, touched(before.titles, written.titles), files,
-                   directory);
-      restore_file(store.extended_file, before.extended, touched(before.extended, written.extended),
-                   files, directory);
-      restore_file(store.purchase_file, before.purchases,
-                   touched(before.purchases, written.purchases), files, directory);
-      err << "; the catalogue is as it was\n";
-    } catch (const platform::DeviceError& again) {
-      err << " and the catalogue could not be put back (" << error_text(again.number)
-          << "): it may hold part of the import\n";
-    }
-    return 1;
-  }
-  out << "imported " << titles.size() << (titles.size() == 1 ? " title\n" : " titles\n");
+  auto titles = checked_titles(*text, format, before, path, err);
+  if (!titles || !write_or_restore(files, directory, before, *titles, err)) return 1;
+  out << "imported " << titles->size() << (titles->size() == 1 ? " title\n" : " titles\n");
   return 0;
 }
 
