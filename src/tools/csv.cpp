@@ -20,12 +20,26 @@ void append_csv_field(std::string& out, std::string_view text) {
   out += '"';
 }
 
-CsvText parse_csv(std::string_view text) {
-  CsvText result;
+namespace {
+
+// Line breaks inside a quoted field: LF, CRLF and a lone CR each count once.
+int line_breaks(std::string_view text) {
+  int count = 0;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n')))
+      ++count;
+  return count;
+}
+
+}  // namespace
+
+std::optional<Refusal> parse_csv(std::string_view text,
+                                 const std::function<void(CsvRecord&)>& take) {
+  CsvRecord record;
   int line = 1;
   std::size_t i = 0;
-  // A line end is LF, CRLF or a lone CR; it is used up and counted.
   auto at_line_end = [&] { return i < text.size() && (text[i] == '\n' || text[i] == '\r'); };
+  // A line end is LF, CRLF or a lone CR; it is used up and counted.
   auto skip_line_end = [&] {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     ++i;
@@ -36,41 +50,40 @@ CsvText parse_csv(std::string_view text) {
       skip_line_end();
       continue;
     }
-    CsvRecord record{line, {}};
+    record.line = line;
+    record.fields.clear();
     for (;;) {
       std::string field;
       if (i < text.size() && text[i] == '"') {
+        // Runs of text up to the next quote; a doubled quote stands for one.
         int opened = line;
-        for (++i;; ++i) {
-          if (i >= text.size()) {
-            result.error = Refusal{opened, "", "a quoted field is never closed"};
-            return result;
+        for (++i;;) {
+          std::size_t quote = text.find('"', i);
+          if (quote == std::string_view::npos) {
+            return Refusal{opened, "", "a quoted field is never closed"};
           }
-          if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-              field += '"';
-              ++i;
-              continue;
-            }
+          field.append(text.substr(i, quote - i));
+          line += line_breaks(text.substr(i, quote - i));
+          i = quote + 1;
+          if (i < text.size() && text[i] == '"') {
+            field += '"';
             ++i;
-            break;
+            continue;
           }
-          if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-            ++line;
-          field += text[i];
+          break;
         }
         if (i < text.size() && text[i] != ',' && !at_line_end()) {
-          result.error = Refusal{line, "", "text after the closing quote of a field"};
-          return result;
+          return Refusal{line, "", "text after the closing quote of a field"};
         }
       } else {
-        while (i < text.size() && text[i] != ',' && !at_line_end()) {
-          if (text[i] == '"') {
-            result.error = Refusal{line, "", "a quote inside a field that does not start with one"};
-            return result;
-          }
-          field += text[i++];
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ',' && text[end] != '\n' && text[end] != '\r')
+          ++end;
+        field.assign(text.substr(i, end - i));
+        if (field.find('"') != std::string::npos) {
+          return Refusal{line, "", "a quote inside a field that does not start with one"};
         }
+        i = end;
       }
       record.fields.push_back(std::move(field));
       if (i < text.size() && text[i] == ',') {
@@ -80,9 +93,9 @@ CsvText parse_csv(std::string_view text) {
       if (i < text.size()) skip_line_end();
       break;
     }
-    result.records.push_back(std::move(record));
+    take(record);
   }
-  return result;
+  return std::nullopt;
 }
 
 }  // namespace tools

@@ -3,7 +3,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "platform/errors.h"
 #include "tools/internal.h"
@@ -16,79 +15,109 @@ namespace {
 constexpr std::uintmax_t LargestImportFile = 16u << 20;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// The titles accepted so far and the refusals, row by row as the file is read.
 struct ImportFile {
-  std::vector<ImportRow> rows;
+  std::vector<NewTitle> titles;
   std::vector<Refusal> refused;
+
+  void take(const ImportRow& row) {
+    if (auto title = accept_row(row, refused)) titles.push_back(std::move(*title));
+  }
 };
 
 std::optional<std::string> read_import_file(const std::string& path, std::ostream& err) {
+  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
   std::error_code failure;
   auto status = std::filesystem::status(path, failure);
   std::string problem;
+  std::uintmax_t size = 0;
   if (!std::filesystem::exists(status)) {
     problem = "there is no such file";
   } else if (std::filesystem::is_directory(status)) {
     problem = "is a directory, not a file";
-  } else if (std::filesystem::is_regular_file(status) &&
-             std::filesystem::file_size(path, failure) > LargestImportFile) {
-    problem = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+  } else if (std::filesystem::is_regular_file(status)) {
+    size = std::filesystem::file_size(path, failure);
+    if (size > LargestImportFile) problem = TooLarge;
   }
   std::ifstream file(path, std::ios::binary);
   if (problem.empty() && !file) problem = "cannot be read";
-  std::ostringstream text;
+  std::string text;
   if (problem.empty()) {
     // A pipe or a device has no size to check beforehand: read no more than the limit.
-    std::string chunk(1 << 16, '\0');
-    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount()) {
-      text.write(chunk.data(), file.gcount());
-      if (static_cast<std::uintmax_t>(text.tellp()) > LargestImportFile) {
-        problem = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+    text.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount()) {
+      text.append(chunk, static_cast<std::size_t>(file.gcount()));
+      if (text.size() > LargestImportFile) {
+        problem = TooLarge;
         break;
       }
     }
+    if (problem.empty() && file.bad()) problem = "cannot be read";
   }
   if (!problem.empty()) {
     err << "reelchronicle: " << path << ": " << problem << "\n";
     return std::nullopt;
   }
-  return text.str();
+  return text;
 }
 
-void read_csv(std::string_view text, ImportFile& file) {
-  CsvText csv = parse_csv(text);
-  if (csv.error) {
-    file.refused.push_back(*csv.error);
-    return;
-  }
-  if (csv.records.empty()) return;
-  const CsvRecord& header = csv.records.front();
-  std::vector<int> columns;
-  std::set<int> seen;
-  for (const std::string& field : header.fields) {
-    std::string name(field);
-    name.erase(0, name.find_first_not_of(' '));
-    name.erase(name.find_last_not_of(' ') + 1);
-    auto column = column_of(name);
-    if (!column)
-      file.refused.push_back({header.line, name, "is not a column of an export"});
-    else if (!seen.insert(*column).second)
-      file.refused.push_back({header.line, name, "is a column named twice"});
-    columns.push_back(column.value_or(-1));
-  }
-  if (!file.refused.empty()) return;
-  for (std::size_t r = 1; r < csv.records.size(); ++r) {
-    const CsvRecord& record = csv.records[r];
-    if (record.fields.size() != columns.size()) {
-      file.refused.push_back({record.line, "",
-                              "has " + std::to_string(record.fields.size()) +
-                                  " fields where the header has " +
-                                  std::to_string(columns.size())});
-      continue;
+// The header names the columns; every record after it is a row.
+class CsvRows {
+ public:
+  explicit CsvRows(ImportFile& file) : file_(file) {}
+
+  void take(CsvRecord& record) {
+    if (!header_read_) {
+      header_read_ = true;
+      read_header(record);
+    } else if (header_good_) {
+      take_row(record);
     }
-    ImportRow row{record.line, {}};
-    for (std::size_t k = 0; k < columns.size(); ++k) row.values[columns[k]] = record.fields[k];
-    file.rows.push_back(std::move(row));
   }
+
+ private:
+  void read_header(const CsvRecord& header) {
+    std::set<int> seen;
+    for (const std::string& field : header.fields) {
+      std::string name(field);
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(' ') + 1);
+      auto column = column_of(name);
+      if (!column)
+        file_.refused.push_back({header.line, name, "is not a column of an export"});
+      else if (!seen.insert(*column).second)
+        file_.refused.push_back({header.line, name, "is a column named twice"});
+      columns_.push_back(column.value_or(-1));
+    }
+    header_good_ = file_.refused.empty();
+  }
+
+  void take_row(CsvRecord& record) {
+    if (record.fields.size() != columns_.size()) {
+      file_.refused.push_back({record.line, "",
+                               "has " + std::to_string(record.fields.size()) +
+                                   " fields where the header has " +
+                                   std::to_string(columns_.size())});
+      return;
+    }
+    row_.line = record.line;
+    for (auto& value : row_.values) value.clear();
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+      row_.values[columns_[k]].swap(record.fields[k]);
+    file_.take(row_);
+  }
+
+  ImportFile& file_;
+  bool header_read_ = false, header_good_ = false;
+  std::vector<int> columns_;
+  ImportRow row_;
+};
+
+void read_csv(std::string_view text, ImportFile& file) {
+  CsvRows rows(file);
+  if (auto error = parse_csv(text, [&](CsvRecord& record) { rows.take(record); }))
+    file.refused.push_back(*error);
 }
 
 int line_at(std::string_view text, std::size_t offset) {
@@ -159,7 +188,7 @@ void read_json(std::string_view text, ImportFile& file) {
         taken = false;
       }
     }
-    if (taken) file.rows.push_back(std::move(row));
+    if (taken) file.take(row);
   }
 }
 
@@ -225,31 +254,64 @@ void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles
   }
 }
 
-struct Written {
-  std::set<int> titles, extended, purchases;
+// The records an import writes into one file, by number.
+using Records = std::map<int, std::string>;
+
+// The records of the titles, with the gap between the end of each file and its first new
+// record filled with that file's empty record, as every write past the end does.
+struct Planned {
+  Records titles, extended, purchases;
+
+  Planned(const CatalogueImage& before, const std::vector<NewTitle>& new_titles) {
+    for (const NewTitle& title : new_titles) {
+      titles[title.number] = title.title.bytes();
+      purchases[title.number] = title.purchase.bytes();
+      if (title.description) {
+        store::ExtendedRecord description;
+        description.set_kind(99);
+        description.set_text(*title.description);
+        extended[title.title.extended_record()] = description.bytes();
+      }
+    }
+    store::ExtendedRecord erased;
+    erased.set_kind(store::ErasedKind);
+    fill_gap(titles, before.titles, store::TitleRecord{}.bytes());
+    fill_gap(extended, before.extended, erased.bytes());
+    fill_gap(purchases, before.purchases, store::PurchaseRecord{}.bytes());
+  }
+
+  static void fill_gap(Records& records, const FileImage& before, const std::string& empty) {
+    if (records.empty()) return;
+    for (int n = before.records() + 1; n < records.rbegin()->first; ++n) records.emplace(n, empty);
+  }
 };
 
-void write_titles(store::Store& store, const std::vector<NewTitle>& titles, Written& written) {
-  store.open_all();
-  for (const NewTitle& title : titles) {
-    store.purchase = title.purchase;
-    written.purchases.insert(title.number);
-    store.write_purchase(title.number);
-    // The description exists before the title that points to it.
-    if (title.description) {
-      int record = title.title.extended_record();
-      store.extended = store::ExtendedRecord{};
-      store.extended.set_kind(99);
-      store.extended.set_text(*title.description);
-      written.extended.insert(record);
-      store.write_extended(record);
-    }
-    store.title = title.title;
-    written.titles.insert(title.number);
-    store.write_title(title.number);
+// Each run of consecutive records in one write: an import into a reset catalogue is three.
+void write_runs(platform::RecordFile& file, const Records& records) {
+  for (auto it = records.begin(); it != records.end();) {
+    int first = it->first, next = first;
+    std::string run;
+    for (; it != records.end() && it->first == next; ++it, ++next) run += it->second;
+    file.write_run(first, run);
   }
-  store.sync_all();
+}
+
+void write_titles(store::Store& store, const Planned& planned) {
+  store.open_all();
+  // The descriptions are on the disk before any title points to them.
+  write_runs(store.extended_file, planned.extended);
+  store.extended_file.sync();
+  write_runs(store.purchase_file, planned.purchases);
+  write_runs(store.title_file, planned.titles);
+  store.purchase_file.sync();
+  store.title_file.sync();
   store.close_all();
+}
+
+std::set<int> numbers(const Records& records) {
+  std::set<int> keys;
+  for (const auto& [n, bytes] : records) keys.insert(n);
+  return keys;
 }
 
 // The titles of the file, checked against the form's rules and placed in the catalogue; nothing
@@ -263,13 +325,11 @@ std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Fo
     read_json(content, file);
   else
     read_csv(content, file);
-  std::vector<NewTitle> titles;
-  for (const ImportRow& row : file.rows)
-    if (auto title = accept_row(row, file.refused)) titles.push_back(std::move(*title));
+  std::vector<NewTitle>& titles = file.titles;
   if (file.refused.empty()) place_titles(catalogue, titles, file.refused);
   if (file.refused.empty() && titles.empty())
     file.refused.push_back({1, "", "the file holds no titles"});
-  if (file.refused.empty()) return titles;
+  if (file.refused.empty()) return std::move(file.titles);
   std::stable_sort(file.refused.begin(), file.refused.end(),
                    [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
   for (const Refusal& refusal : file.refused)
@@ -284,26 +344,18 @@ bool write_or_restore(platform::FileSystem& files, const std::string& directory,
                       const CatalogueImage& before, const std::vector<NewTitle>& titles,
                       std::ostream& err) {
   store::Store store(files, directory);
-  Written written;
+  const Planned planned(before, titles);
   try {
-    write_titles(store, titles, written);
+    write_titles(store, planned);
     return true;
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
   }
-  // The gap before a record written past the end was filled too.
-  auto touched = [](const FileImage& image, std::set<int> records) {
-    if (!records.empty())
-      for (int n = image.records() + 1; n < *records.rbegin(); ++n) records.insert(n);
-    return records;
-  };
   try {
-    restore_file(store.title_file, before.titles, touched(before.titles, written.titles), files,
+    restore_file(store.title_file, before.titles, numbers(planned.titles), files, directory);
+    restore_file(store.extended_file, before.extended, numbers(planned.extended), files, directory);
+    restore_file(store.purchase_file, before.purchases, numbers(planned.purchases), files,
                  directory);
-    restore_file(store.extended_file, before.extended, touched(before.extended, written.extended),
-                 files, directory);
-    restore_file(store.purchase_file, before.purchases,
-                 touched(before.purchases, written.purchases), files, directory);
     err << "; the catalogue is as it was\n";
   } catch (const platform::DeviceError& again) {
     err << " and the catalogue could not be put back (" << error_text(again.number)

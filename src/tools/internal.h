@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -135,12 +136,10 @@ struct CsvRecord {
   int line = 0;
   std::vector<std::string> fields;
 };
-// Records of a CSV text; LF, CRLF or CR line ends; empty lines are skipped. A text that does
-// not read gives the line and the reason.
-struct CsvText {
-  std::vector<CsvRecord> records;
-  std::optional<Refusal> error;
-};
-CsvText parse_csv(std::string_view text);
+// Hands each record of a CSV text to `take`, in order (one record object, reused); LF, CRLF or
+// CR line ends; empty lines are skipped. A text that does not read stops there with the line
+// and the reason.
+std::optional<Refusal> parse_csv(std::string_view text,
+                                 const std::function<void(CsvRecord&)>& take);
 
 }  // namespace tools

@@ -74,14 +74,22 @@ std::string to_utf8(std::string_view cp437) {
 
 Decoded from_utf8(std::string_view utf8) {
   Decoded decoded;
+  decoded.cp437.reserve(utf8.size());
+  const auto& bytes = cp437_bytes();
   for (std::size_t i = 0; i < utf8.size();) {
+    // Printable ASCII is the same byte in both, and nearly all of any catalogue.
+    auto code = static_cast<unsigned char>(utf8[i]);
+    if (code >= 32 && code < 127) {
+      decoded.cp437 += utf8[i++];
+      continue;
+    }
     auto ch = next_character(utf8, i);
     if (!ch) {
       decoded.error = "is not valid UTF-8";
       return decoded;
     }
-    auto found = cp437_bytes().find(*ch);
-    if (found == cp437_bytes().end()) {
+    auto found = bytes.find(*ch);
+    if (found == bytes.end()) {
       decoded.error = *ch == '\n' || *ch == '\r' ? "holds a line break"
                                                  : "holds " + code_point(*ch) +
                                                        ", which the PC character set does not have";

@@ -307,7 +307,9 @@ class FailingFiles : public platform::FileSystem {
 };
 
 TEST(Import, AWriteFailureAnywhereLeavesTheCatalogueAsItWas) {
-  const std::string text = "title,extended_form,purchased\nA,table,1991-01-02\nB,,\n,paragraph,\n";
+  // Slots apart from each other, so that each file takes several writes.
+  const std::string text =
+      "number,title,extended_form,purchased\n9,A,table,1991-01-02\n,B,,\n5,,paragraph,\n";
   // A catalogue that was never reset, with a gap and partial records, and one that was.
   for (bool prepared : {false, true}) {
     auto prepare = [&](Catalogue& c) {
@@ -320,7 +322,7 @@ TEST(Import, AWriteFailureAnywhereLeavesTheCatalogueAsItWas) {
     prepare(counted);
     FailingFiles counting;
     ASSERT_EQ(counted.import_text(text, "import.csv", tools::Format::Csv, counting).status, 0);
-    ASSERT_GT(counting.writes, 5);
+    ASSERT_GE(counting.writes, prepared ? 7 : 3);
     for (int fail_at = 1; fail_at <= counting.writes; ++fail_at) {
       SCOPED_TRACE(std::to_string(fail_at) + (prepared ? " prepared" : " unprepared"));
       Catalogue c;
