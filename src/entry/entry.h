@@ -13,6 +13,10 @@ namespace entry {
 // extended description.
 void new_title(Program& p);
 
+// Stored screen 3, the choice of layout for an extended description, on a screen cleared to
+// brown, with FieldText and FieldPos emptied for the answer.
+void show_layout_choice(Program& p);
+
 // The last step of the form: asks for the layout of the extended description and writes the
 // title buffer as title TitleNumber, linked to a description reserved for it first.
 void extended_question(Program& p);
@@ -74,8 +78,9 @@ void add_purchase_details(Program& p);
 // The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
 // in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
 std::string cost_text(std::string_view typed);
-// The cost of a stored cost field rounded to cents: the decimal number at its start, 0 when
-// it has none (so damaged text such as "abc" or "nan" is 0).
+// The cost of a stored cost field rounded to cents: the decimal number at its start with the
+// exponent older records may hold (" 1.2E+08"), 0 when it has none (so damaged text such as
+// "abc" or "nan" is 0), and at most 99,999,999,999,999 cents.
 long long cost_cents(std::string_view cost);
 // Cents as the details window shows money: right-aligned in 14 characters, "$" before the
 // first digit, commas between groups of three, two decimals ("     $1,234.00").

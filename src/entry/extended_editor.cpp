@@ -61,12 +61,16 @@ void description_file_full(Program& p) {
 
 }  // namespace
 
-void extended_question(Program& p) {
+void show_layout_choice(Program& p) {
   p.screen.set_colour(0, 6);
   p.screen.clear();
   console::show_screen(p, ChoiceScreen);
   p.input.FieldText.clear();
   p.input.FieldPos = 0;
+}
+
+void extended_question(Program& p) {
+  show_layout_choice(p);
   app::read_menu_digit(p);
   const int choice = p.input.MenuChoice <= 2 ? p.input.MenuChoice : 0;
   p.screen.print_at(22, 53, " " + std::to_string(choice) + " ");

@@ -10,6 +10,24 @@ bool is_digit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
+// Older records hold large costs as single-precision text (" 1.2E+08"): the power of ten
+// after the number, 0 when there is none, bounded so that damaged text stays a number.
+int exponent_at(std::string_view rest) {
+  if (rest.empty() || std::string_view("EeDd").find(rest[0]) == std::string_view::npos) return 0;
+  std::size_t i = 1;
+  int sign = 1;
+  if (i < rest.size() && (rest[i] == '-' || rest[i] == '+')) sign = rest[i++] == '-' ? -1 : 1;
+  int exponent = 0;
+  for (; i < rest.size() && is_digit(rest[i]); ++i)
+    exponent = std::min(exponent * 10 + (rest[i] - '0'), 99);
+  return sign * exponent;
+}
+
+// The most the details window has room for: "%$999,999,999,999.99" still ends inside its
+// frame, so a damaged cost cannot draw over the title around it.
+constexpr int MostWholeDigits = 12;
+constexpr long long MostCents = 99'999'999'999'999;
+
 }  // namespace
 
 std::string cost_text(std::string_view typed) {
@@ -40,30 +58,36 @@ long long cost_cents(std::string_view cost) {
   if (i == std::string_view::npos) return 0;
   bool negative = false;
   if (cost[i] == '-' || cost[i] == '+') negative = cost[i++] == '-';
-  long long cents = 0;
-  int decimals = -1;  // digits after the point so far; -1 before the point
-  bool round_up = false;
+  // The digits of the number, and how many of them stand before the point.
+  std::string digits;
+  int whole = -1;
   for (; i < cost.size(); ++i) {
     const char ch = cost[i];
-    if (ch == '.' && decimals < 0) {
-      decimals = 0;
-      continue;
-    }
-    if (!is_digit(ch)) break;
-    if (decimals < 0) {
-      // A stored field has eight characters; longer text cannot be a cost.
-      if (cents > 1'000'000'000'000) break;
-      cents = cents * 10 + (ch - '0');
-    } else if (decimals < 2) {
-      cents = cents * 10 + (ch - '0');
-      ++decimals;
+    if (ch == '.' && whole < 0) {
+      whole = static_cast<int>(digits.size());
+    } else if (is_digit(ch)) {
+      digits += ch;
     } else {
-      if (decimals == 2) round_up = ch >= '5';
-      ++decimals;
+      break;
     }
   }
-  for (int d = std::max(decimals, 0); d < 2; ++d) cents *= 10;
-  if (round_up) ++cents;
+  if (whole < 0) whole = static_cast<int>(digits.size());
+  whole += exponent_at(cost.substr(i));
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  digits.erase(0, first);
+  whole -= static_cast<int>(first);
+
+  long long cents = MostCents;
+  if (whole <= MostWholeDigits) {
+    auto digit = [&](int k) {
+      return k >= 0 && k < static_cast<int>(digits.size()) ? digits[k] - '0' : 0;
+    };
+    cents = 0;
+    for (int k = 0; k < whole + 2; ++k) cents = cents * 10 + digit(k);
+    if (digit(whole + 2) >= 5) ++cents;
+    cents = std::min(cents, MostCents);
+  }
   return negative ? -cents : cents;
 }
 

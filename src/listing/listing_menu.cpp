@@ -90,8 +90,9 @@ std::string ask_search_text(Program& p, int criterion) {
       return typed == "B" ? "B" : "C";
     }
     case 7: {
+      // The rating is typed on row 22, where the key strip would lie over it: the strip
+      // stays off for this prompt (F2 still brings it).
       new_page(p, ReelFrame);
-      page_drawn(p);
       p.screen.print_at(10, 27, "Enter Rating...");
       entry::rating_list(p);
       std::string rating = upper_case(ask_item(p, 22, 36, "..."));

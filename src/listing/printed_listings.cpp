@@ -1,7 +1,5 @@
 // The two listings of the collection on the printer: in full (option 5) and title only
 // (option 6). Pages of 66 lines are made by counting lines; no form feed is ever sent.
-#include <cstdio>
-
 #include "console/console.h"
 #include "entry/entry.h"
 #include "listing/internal.h"
@@ -12,17 +10,6 @@ namespace {
 
 inline constexpr console::ScreenId PromptScreen = 11;
 inline constexpr int PageLines = 66;
-
-std::string four_columns(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%4d", n);
-  return text;
-}
-
-std::string without_trailing_blanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 void empty_lines(platform::LinePrinter& printer, int count) {
   for (int i = 0; i < count; ++i) printer.end_line();

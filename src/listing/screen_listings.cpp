@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "listing/internal.h"
 #include "listing/listing.h"
 #include "store/store.h"
 
@@ -18,17 +19,6 @@ inline constexpr int LinesPerPage = 22;
 std::string number_alone(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "% d ", n);
-  return text;
-}
-
-std::string four_columns(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%4d", n);
-  return text;
-}
-
-std::string without_trailing_blanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 

@@ -38,18 +38,6 @@ bool field_matches(const store::TitleRecord& title, int criterion, std::string_v
 
 }  // namespace
 
-std::string upper_case(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
-std::string lower_case(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return text;
-}
-
 bool title_selected(Program& p, int number) {
   const int criterion = p.selection.ListingCriterion;
   const std::string& key = p.selection.SearchKey;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "entry/entry.h"
+#include "listing/internal.h"
 #include "listing/listing.h"
 #include "platform/keys.h"
 #include "store/store.h"
@@ -20,11 +21,6 @@ std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string without_trailing_spaces(const std::string& text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
 
 int length(const std::string& text) {
@@ -136,7 +132,7 @@ void columns_page(Program& p, const std::string& text) {
 
 void lines_page(Program& p, const std::string& text) {
   for (int k = 0; k < 4; ++k) {
-    const std::string line = without_trailing_spaces(text.substr(50 * k, 50));
+    const std::string line = without_trailing_blanks(text.substr(50 * k, 50));
     if (!line.empty()) p.screen.print_at(13 + 2 * k, 17 + (50 - length(line)) / 2, line);
   }
 }

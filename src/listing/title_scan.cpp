@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "listing/internal.h"
 #include "listing/listing.h"
 #include "store/store.h"
 
@@ -31,9 +32,7 @@ int build_title_keys(Program& p) {
     const store::TitleRecord& record = records[static_cast<std::size_t>(n - 1)];
     if (record.status() == store::InUseMarker) {
       ++count;
-      std::string key = record.title();
-      key.erase(key.find_last_not_of(' ') + 1);
-      keys[n] = std::move(key);
+      keys[n] = without_trailing_blanks(record.title());
     } else {
       keys[n] = FreeKey;
     }

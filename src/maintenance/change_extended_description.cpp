@@ -9,7 +9,6 @@
 namespace maintenance {
 namespace {
 
-constexpr console::ScreenId LayoutChoiceScreen = 3;
 constexpr console::ScreenId VerticalLayoutScreen = 4;
 constexpr console::ScreenId GeneralFrameScreen = 11;
 constexpr int LineLength = 20;
@@ -78,11 +77,10 @@ void add_description(Program& p) {
   console::wait_key(p);
   if (p.input.LastKey != "Y" && p.input.LastKey != "y") return;
 
-  p.screen.set_colour(0, 6);
-  p.screen.clear();
-  console::show_screen(p, LayoutChoiceScreen);
-  p.input.FieldText.clear();
-  p.input.FieldPos = 0;
+  entry::show_layout_choice(p);
+  // A full file is said before the form is asked for: no answer could be used.
+  const int record = store::available_extended_record(p.store);
+  if (record == 0) return description_file_full(p);
   console::wait_key(p);
   if (p.input.LastKey == "0") return;  // "0 - None"
   const int form = p.input.LastKey == "1" ? 1 : 2;
@@ -90,8 +88,7 @@ void add_description(Program& p) {
 
   // The record is taken (written blank) before the title points to it, so that an end inside
   // the editor never leaves a link to a record the next description would be given too.
-  const int record = store::reserve_extended_record(p.store);
-  if (record == 0) return description_file_full(p);
+  store::take_extended_record(p.store, record);
   title.set_extended_form(static_cast<std::int16_t>(form));
   title.set_extended_record(static_cast<std::int16_t>(record));
   p.store.write_title(p.shell.TitleNumber);

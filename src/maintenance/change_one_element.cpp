@@ -54,7 +54,11 @@ std::optional<char> choose_letter(Program& p) {
   return letter;
 }
 
-void write_title(Program& p) {
+// One field of the title buffer, set from a text cut and padded to its width.
+using FieldSetter = void (TitleRecord::*)(std::string_view);
+
+void store_field(Program& p, FieldSetter set, std::string_view value) {
+  (p.store.title.*set)(value);
   p.store.write_title(p.shell.TitleNumber);
 }
 
@@ -66,6 +70,12 @@ void typed_entry(Program& p, int width, int column, int length, char letter) {
   p.input.InputSpec[3] = static_cast<std::int16_t>(length);
   draw_entry_box(p, width);
   console::field_editor(p, console::change_field_rules(letter));
+}
+
+// A typed field stored as typed (an empty entry blanks it).
+void change_typed(Program& p, int width, int column, int length, char letter, FieldSetter set) {
+  typed_entry(p, width, column, length, letter);
+  store_field(p, set, p.input.FieldText);
 }
 
 // One key for a one-letter code: the key upper-cased, or nothing when Enter or Escape keeps the
@@ -91,7 +101,7 @@ std::optional<char> one_key_entry(Program& p, int width, int marker_column,
 }
 
 void change_title(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.print_at(4, 22, Current + "Program title is ");
   p.screen.print_at(6, 20, t.title());
   p.screen.print_at(8, 21, EnterNew + "Program title...");
@@ -100,80 +110,65 @@ void change_title(Program& p) {
   const std::string& typed = p.input.FieldText;
   const auto first = typed.find_first_not_of(' ');
   if (first == std::string::npos) return;  // nothing typed keeps the title
-  t.set_title(typed.substr(first));
-  write_title(p);
+  store_field(p, &TitleRecord::set_title, std::string_view(typed).substr(first));
 }
 
 void change_artist(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.print_at(5, 22, Current + "Artist Name is...");
   p.screen.print_at(6, 24, t.artist());
   p.screen.print_at(8, 25, EnterNew + "Artist Name...");
-  typed_entry(p, 32, 28, 28, 'B');
-  t.set_artist(p.input.FieldText);
-  write_title(p);
+  change_typed(p, 32, 28, 28, 'B', &TitleRecord::set_artist);
 }
 
 void change_running_time(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.print_at(5, 20, Current + "Running Time is " + t.running_time() + " min.");
   p.screen.print_at(8, 20, EnterNew + "Running Time...");
-  typed_entry(p, 5, 40, 3, 'E');
-  t.set_running_time(p.input.FieldText);
-  write_title(p);
+  change_typed(p, 5, 40, 3, 'E', &TitleRecord::set_running_time);
 }
 
 void change_counter_index(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.print_at(5, 20, Current + "Counter\\Index Number is " + t.counter_index());
   p.screen.print_at(8, 20, EnterNew + "Counter\\Index Number...");
-  typed_entry(p, 6, 39, 4, 'F');
-  t.set_counter_index(p.input.FieldText);
-  write_title(p);
+  change_typed(p, 6, 39, 4, 'F', &TitleRecord::set_counter_index);
 }
 
 void change_year(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.clear();
   console::show_screen(p, ReelFrameScreen);
   p.screen.print_at(5, 25, Current + "Program Date is 19" + t.year());
   p.screen.print_at(8, 25, EnterNew + "Program Date...");
-  typed_entry(p, 4, 40, 2, 'G');
-  t.set_year(p.input.FieldText);
-  write_title(p);
+  change_typed(p, 4, 40, 2, 'G', &TitleRecord::set_year);
 }
 
 void change_rating(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.print_at(5, 20, Current + "Rating is " + entry::rating_name(t.rating()));
   p.screen.print_at(8, 20, EnterNew + "Rating...");
   entry::rating_list(p);
   typed_entry(p, 7, 38, 5, 'K');
-  t.set_rating(entry::rating_code(p.input.FieldText));
-  write_title(p);
+  store_field(p, &TitleRecord::set_rating, entry::rating_code(p.input.FieldText));
 }
 
 void change_short_description(Program& p) {
-  TitleRecord& t = p.store.title;
+  const TitleRecord& t = p.store.title;
   p.screen.print_at(4, 22, Current + "Program Short Description is");
   const std::string shown = trimmed(t.short_description());
   const int column = centred_column(40, static_cast<int>(shown.size()));
   p.screen.print_at(6, column, shown);
   p.screen.print_at(7, column, std::string(shown.size(), '\xDF'));
   p.screen.print_at(9, 18, EnterNew + "Program Short Description...");
-  typed_entry(p, 78, 4, 76, 'L');
-  t.set_short_description(p.input.FieldText);
-  write_title(p);
+  change_typed(p, 78, 4, 76, 'L', &TitleRecord::set_short_description);
 }
 
-// The one-key fields: lines, then the key; `store_code` sets the field in the buffer.
-template <typename Setter>
+// The one-key fields: lines, then the key.
 void change_code(Program& p, int width, int marker_column, std::string_view marker,
-                 Setter store_code) {
+                 FieldSetter set) {
   const auto code = one_key_entry(p, width, marker_column, marker);
-  if (!code) return;
-  store_code(p.store.title, std::string(1, *code));
-  write_title(p);
+  if (code) store_field(p, set, std::string(1, *code));
 }
 
 void change_medium(Program& p) {
@@ -182,7 +177,7 @@ void change_medium(Program& p) {
   p.screen.print_at(6, 24, entry::medium_name(t.medium()));
   p.screen.print_at(8, 20, EnterNew + "Program Medium code...");
   entry::medium_list(p);
-  change_code(p, 4, 40, "__", [](TitleRecord& r, const std::string& c) { r.set_medium(c); });
+  change_code(p, 4, 40, "__", &TitleRecord::set_medium);
 }
 
 void change_chroma(Program& p) {
@@ -191,7 +186,7 @@ void change_chroma(Program& p) {
   p.screen.print_at(8, 20, EnterNew + "Chroma...");
   p.screen.print_at(15, 26, "B - B & W");
   p.screen.print_at(16, 26, "C - Color");
-  change_code(p, 5, 41, "_", [](TitleRecord& r, const std::string& c) { r.set_chroma(c); });
+  change_code(p, 5, 41, "_", &TitleRecord::set_chroma);
 }
 
 void change_classification(Program& p) {
@@ -200,8 +195,7 @@ void change_classification(Program& p) {
       5, 20, Current + "Classification is " + entry::classification_name(t.classification()));
   p.screen.print_at(8, 20, EnterNew + "Classification code...");
   console::show_screen(p, ClassificationListScreen);
-  change_code(p, 4, 40, "__",
-              [](TitleRecord& r, const std::string& c) { r.set_classification(c); });
+  change_code(p, 4, 40, "__", &TitleRecord::set_classification);
 }
 
 void change_sound(Program& p) {
@@ -212,7 +206,7 @@ void change_sound(Program& p) {
   p.screen.print_at(11, 22, "H - Hi-Fi Mono");
   p.screen.print_at(12, 22, "S - Hi-Fi Stereo");
   p.screen.print_at(13, 22, "R - Surround Sound");
-  change_code(p, 5, 41, "_", [](TitleRecord& r, const std::string& c) { r.set_sound(c); });
+  change_code(p, 5, 41, "_", &TitleRecord::set_sound);
 }
 
 void change_noise_reduction(Program& p) {
@@ -221,8 +215,7 @@ void change_noise_reduction(Program& p) {
   p.screen.print_at(6, 50,
                     t.noise_reduction() + entry::noise_reduction_change(t.noise_reduction()));
   p.screen.print_at(8, 20, "Enter Noise reduction (Y/N)...");
-  change_code(p, 5, 41, "_",
-              [](TitleRecord& r, const std::string& c) { r.set_noise_reduction(c); });
+  change_code(p, 5, 41, "_", &TitleRecord::set_noise_reduction);
 }
 
 void change_field(Program& p, char letter) {

@@ -79,7 +79,10 @@ CupsVerdict cups_verdict(const CupsState& state) {
   if (state.job_state == 0) return {};
   if (has_error_reason(state.printer_reasons)) return {false, error::DeviceFault};
   if (!state.window_closed) return {true, 0};
-  if (has_reason(keywords, {"offline", "connecting-to-device", "timed-out", "shutdown"}))
+  // Held at the end is a job the scheduler keeps for a later retry (its error policy after a
+  // failing backend): it would print by surprise long after this printout was reported done.
+  if (state.job_state == IPP_JSTATE_HELD ||
+      has_reason(keywords, {"offline", "connecting-to-device", "timed-out", "shutdown"}))
     return {false, error::DeviceTimeout};
   // Still printing, or queued behind someone else's job: it will come out.
   return {};

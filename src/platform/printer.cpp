@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <thread>
 
 #include "platform/errors.h"
 #ifdef REELCHRONICLE_HAVE_CUPS
@@ -64,10 +65,18 @@ void FilePrinterSink::close() noexcept {
   fd_ = -1;
 }
 
-bool FilePrinterSink::wait_until_writable() {
+bool FilePrinterSink::wait_until_writable(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+  if (left <= 0) return false;
   pollfd watch{fd_, POLLOUT, 0};
-  return ::poll(&watch, 1, static_cast<int>(answer_time_.count())) > 0 &&
-         (watch.revents & POLLOUT) && !(watch.revents & (POLLERR | POLLHUP));
+  if (::poll(&watch, 1, static_cast<int>(left)) <= 0 || !(watch.revents & POLLOUT) ||
+      (watch.revents & (POLLERR | POLLHUP)))
+    return false;
+  // A device driver without a poll of its own reads as ready even while it refuses every
+  // write: a short nap keeps such a wait from spinning.
+  std::this_thread::sleep_for(milliseconds(1));
+  return true;
 }
 
 void FilePrinterSink::send(std::string_view bytes) {
@@ -80,16 +89,19 @@ void FilePrinterSink::send(std::string_view bytes) {
     throw DeviceError{number};
   };
   PipeSignalHeld held;
+  // The time to answer counts from the last byte taken, however often the device said "ready".
+  auto deadline = std::chrono::steady_clock::now() + answer_time_;
   while (!bytes.empty()) {
     ssize_t put = files_.write(fd_, bytes.data(), bytes.size());
     if (put == -EINTR) continue;
     if (put == -EAGAIN) {
-      if (wait_until_writable()) continue;
+      if (wait_until_writable(deadline)) continue;
       fail(error::DeviceTimeout);
     }
     if (put == -EPIPE) fail(error::DeviceTimeout);
     if (put <= 0) fail(error::DeviceFault);
     bytes.remove_prefix(static_cast<std::size_t>(put));
+    deadline = std::chrono::steady_clock::now() + answer_time_;
   }
 }
 

@@ -42,8 +42,8 @@ class FilePrinterSink : public PrinterSink {
  private:
   void open();
   void close() noexcept;
-  // Waits for a pipe or device to take more; false when it does not in time.
-  bool wait_until_writable();
+  // Waits for a pipe or device to take more; false when it does not by `deadline`.
+  bool wait_until_writable(std::chrono::steady_clock::time_point deadline);
 
   std::string path_;
   FileSystem& files_;

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include "store/store.h"
 
@@ -78,7 +81,18 @@ double PurchaseRecord::cost_value() const {
       break;
     }
   }
-  return sign * digits / divisor;
+  double value = sign * digits / divisor;
+  // Older records hold large costs as single-precision text (" 1.2E+08"). The exponent is
+  // bounded, so a damaged field still gives a finite value.
+  if (i < field.size() && std::string_view("EeDd").find(field[i]) != std::string_view::npos) {
+    int exponent_sign = 1, exponent = 0;
+    if (++i < field.size() && (field[i] == '-' || field[i] == '+'))
+      exponent_sign = field[i++] == '-' ? -1 : 1;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+      exponent = std::min(exponent * 10 + (field[i] - '0'), 99);
+    value *= std::pow(10.0, exponent_sign * exponent);
+  }
+  return value;
 }
 
 }  // namespace store

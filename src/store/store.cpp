@@ -129,13 +129,21 @@ int find_free_extended_record(Store& store) {
   }
 }
 
-int reserve_extended_record(Store& store) {
-  int n = find_free_extended_record(store);
+int available_extended_record(Store& store) {
+  const int n = find_free_extended_record(store);
   const bool in_use = !store.extended_end_of_file() && store.extended.kind() != ErasedKind;
-  if (n == LastExtendedRecord && in_use) return 0;
+  return n == LastExtendedRecord && in_use ? 0 : n;
+}
+
+void take_extended_record(Store& store, int n) {
   store.extended = ExtendedRecord{};
   store.extended.set_kind(TypedKind);
   store.write_extended(n);
+}
+
+int reserve_extended_record(Store& store) {
+  const int n = available_extended_record(store);
+  if (n != 0) take_extended_record(store, n);
   return n;
 }
 

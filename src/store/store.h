@@ -132,7 +132,8 @@ class PurchaseRecord : public RecordBuffer<PurchaseLength> {
 
   // The three values that always go together when a title has no purchase data.
   void set_no_purchase();
-  // The decimal number at the start of `cost`, leading spaces skipped; 0 when there is none.
+  // The decimal number at the start of `cost`, leading spaces skipped, with the exponent older
+  // records may hold (" 1.2E+08"); 0 when there is none.
   double cost_value() const;
 };
 
@@ -183,10 +184,13 @@ struct Store {
 int find_free_title_slot(Store& store);
 // The first erased extended record or the first past the end of the file, at most 1001.
 int find_free_extended_record(Store& store);
-// The record for a new description, written at once as a blank one of kind 99, so that it is
-// taken before any title links to it; the extended buffer is left holding it. 0 when there is
-// none to be had (the search stopped at record 1001 and another title's description is there):
-// nothing is written then.
+// The record a new description would take; 0 when there is none to be had (the search stopped
+// at record 1001 and another title's description is there). Nothing is written.
+int available_extended_record(Store& store);
+// Writes record n as a blank one of kind 99, so that it is taken before any title links to it;
+// the extended buffer is left holding it.
+void take_extended_record(Store& store, int n);
+// Both at once: the record taken, or 0 with nothing written.
 int reserve_extended_record(Store& store);
 
 // Menu option 9: after a confirming Y, every title slot free, every purchase record empty and

@@ -1,4 +1,5 @@
-// The manual page says what --help says, for the options this build has.
+// The manual page says what --help says, for the options this build has, and promises no
+// command or option the program does not take.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -21,6 +22,15 @@ std::set<std::string> options_in(const std::string& text, const std::string& das
   return found;
 }
 
+// The words that follow "reelchronicle" at the start of a synopsis line: the subcommands.
+std::set<std::string> commands_in(const std::string& manual) {
+  std::set<std::string> found;
+  const std::regex command(R"(\n\.B reelchronicle ([a-z]+))");
+  for (std::sregex_iterator it(manual.begin(), manual.end(), command), end; it != end; ++it)
+    found.insert((*it)[1]);
+  return found;
+}
+
 TEST(ManualPage, DescribesEveryOptionOfTheHelpAndTheVersion) {
   TempDir dir;
   auto help = run_program(dir, "--help", "");
@@ -39,6 +49,23 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelpAndTheVersion) {
   auto version = run_program(dir, "--version", "");
   EXPECT_NE(version.out.find(REELCHRONICLE_VERSION), std::string::npos);
   EXPECT_NE(manual.find("FILE MANAGER " REELCHRONICLE_VERSION), std::string::npos);
+}
+
+TEST(ManualPage, OffersOnlyCommandsAndOptionsTheProgramTakes) {
+  TempDir dir;
+  std::string manual = read_bytes(REELCHRONICLE_MANUAL);
+  ASSERT_FALSE(manual.empty());
+  auto help = run_program(dir, "--help", "");
+  ASSERT_EQ(help.status, 0);
+  std::string offered = help.out;
+  for (const auto& command : commands_in(manual)) {
+    auto own = run_program(dir, command + " --help", "");
+    EXPECT_EQ(own.status, 0) << "reelchronicle " << command << ": " << own.err;
+    offered += own.out;
+  }
+  std::set<std::string> known = options_in(offered, "--");
+  for (const auto& name : options_in(manual, R"(\\-\\-)"))
+    EXPECT_TRUE(known.count(name)) << "the manual names --" << name;
 }
 
 }  // namespace

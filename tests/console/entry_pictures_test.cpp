@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -179,6 +180,55 @@ TEST(HorizontalLayoutPicture, FourTemplatesOfFifty) {
                    {21, 69, attribute(0, 0)},
                    {23, 15, attribute(8, 6)},
                    {10, 74, attribute(8, 6)}});
+}
+
+// The parts of the purchase window's rectangle outside its three compartments: over the form
+// (17) they repeat what the form has there, over the title display (22) they are shaded.
+TEST(PurchaseWindowPictures, OutsideTheCompartmentsTheFormRunsOnOrTheShadeLies) {
+  struct Area {
+    int row, col, height, width;
+  };
+  const TextScreen form = drawn(2);
+  TextScreen over_form = form;
+  draw_picture(over_form, screen_image(17));
+  const TextScreen over_title = drawn(22);
+  auto each_cell = [](const Area& a, auto check) {
+    for (int r = a.row; r < a.row + a.height; ++r)
+      for (int c = a.col; c < a.col + a.width; ++c) {
+        SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+        check(r, c);
+      }
+  };
+  for (const Area& a :
+       {Area{13, 32, 5, 5}, Area{13, 65, 5, 6}, Area{16, 38, 2, 3}, Area{16, 60, 2, 4}}) {
+    each_cell(a, [&](int r, int c) {
+      EXPECT_EQ(over_form.cell(r, c).ch, form.cell(r, c).ch);
+      if (form.cell(r, c).ch != ' ') {
+        EXPECT_EQ(over_form.cell(r, c).attr, form.cell(r, c).attr);
+      }
+    });
+  }
+  for (const Area& a :
+       {Area{13, 33, 5, 4}, Area{13, 65, 5, 5}, Area{16, 38, 2, 3}, Area{16, 60, 2, 4}}) {
+    each_cell(a, [&](int r, int c) {
+      EXPECT_EQ(over_title.cell(r, c).ch, 176);
+      EXPECT_EQ(over_title.cell(r, c).attr, attribute(10, 0));
+    });
+  }
+  for (const TextScreen* s : {&std::as_const(over_form), &over_title}) {
+    EXPECT_EQ(row(*s, 10, 38, 65), "DATE TITLE PURCHASED/CREATED");
+    EXPECT_EQ(row(*s, 11, 44, 57), " __ / __ / __ ");
+    EXPECT_EQ(row(*s, 14, 44, 57), " __ / __ / __ ");
+    EXPECT_EQ(row(*s, 17, 46, 55), " ________ ");
+    expect_attrs(*s, {{10, 38, attribute(31, 6)},
+                      {11, 45, attribute(31, 0)},
+                      {11, 48, attribute(15, 0)},
+                      {13, 40, attribute(15, 6)},
+                      {14, 45, attribute(15, 0)},
+                      {16, 44, attribute(15, 6)},
+                      {17, 46, attribute(15, 0)},
+                      {9, 31, attribute(0, 6)}});
+  }
 }
 
 }  // namespace

@@ -87,75 +87,77 @@ void expect_runs(ScreenId id, const std::vector<TextRun>& runs) {
   }
 }
 
+// An introduction page's runs: the heading, the paragraphs and the hint from `hint_col`.
+std::vector<TextRun> introduction(int hint_col, std::vector<TextRun> paragraphs) {
+  paragraphs.push_back({2, 37, "INTRODUCTION", BlackOnBlue});
+  paragraphs.push_back({24, hint_col, "hit any key to continue", BlackOnMagenta});
+  return paragraphs;
+}
+
 TEST(InstructionsPictures, TheFrameOfTheHelpPages) {
   expect_runs(15, {{2, 37, "INSTRUCTIONS", White}});
   TextScreen s = drawn_over_pattern(15);
   for (int row = 3; row <= 22; ++row) EXPECT_EQ(row_text(s, row, 6, 79), std::string(74, ' '));
 }
 
+// clang-format off
 TEST(InstructionsPictures, FirstIntroductionPage) {
-  expect_runs(
-      23, {
-              {2, 37, "INTRODUCTION", BlackOnBlue},
-              {4, 11, "Reelchronicle", Yellow},
-              {4, 24, " is a customized data base for your  video tape and", White},
-              {5, 11, "disc collection. It will store 1,000 different titles along with", White},
-              {6, 11, "such information as  star,  year made,  year purchased,  type of", White},
-              {7, 11, "recording medium, rating, title number, desciption, and more. It", White},
-              {8, 11, "will then list them alphabetically or at your option,  sort them", White},
-              {9, 11, "by the information found in  any  of  the  different  catogories", White},
-              {10, 11, "listed.  In this way,  you may create a master list or different", White},
-              {11, 11, "selective lists based on any information you chose.", White},
-              {24, 30, "hit any key to continue", BlackOnMagenta},
-          });
+  expect_runs(23, introduction(30, {
+      {4, 11, "Reelchronicle", Yellow},
+      {4, 24, " is a customized data base for your  video tape and", White},
+      {5, 11, "disc collection. It will store 1,000 different titles along with", White},
+      {6, 11, "such information as  star,  year made,  year purchased,  type of", White},
+      {7, 11, "recording medium, rating, title number, desciption, and more. It", White},
+      {8, 11, "will then list them alphabetically or at your option,  sort them", White},
+      {9, 11, "by the information found in  any  of  the  different  catogories", White},
+      {10, 11, "listed.  In this way,  you may create a master list or different", White},
+      {11, 11, "selective lists based on any information you chose.", White},
+  }));
 }
 
 TEST(InstructionsPictures, SecondIntroductionPage) {
-  expect_runs(24,
-              {
-                  {2, 37, "INTRODUCTION", BlackOnBlue},
-                  {9, 13, "If", Yellow},
-                  {9, 15, " scanning seems slow, try running the data files on a", White},
-                  {10, 13, "Ram disk.  An 286 class or faster is, of course, recom-", White},
-                  {11, 13, "mended.  This program is CGA compatible. It must be run", White},
-                  {12, 13, "with a  graphics  card.  If there are problems with the", White},
-                  {13, 13, "display, make certain you are running in CGA mode.", White},
-                  {15, 13, "It", Yellow},
-                  {15, 15, "  is  recommended that  the  first time you run", White},
-                  {16, 13, "REELCHRONICLE on your  computer,  you  use  Option 9 - DELETE", White},
-                  {17, 13, "ALL FILES to initialize the program's THREE Data Files.", White},
-                  {18, 13, "This will  insure that  the files  are  properly set-up", White},
-                  {19, 13, "for first time use. This will,  of course,  destroy any", White},
-                  {20, 13, "spurious   information   that   may  have  accidentally", White},
-                  {21, 13, "gotten into the files.", White},
-                  {24, 32, "hit any key to continue", BlackOnMagenta},
-              });
+  expect_runs(24, introduction(32, {
+      {9, 13, "If", Yellow},
+      {9, 15, " scanning seems slow, try running the data files on a", White},
+      {10, 13, "Ram disk.  An 286 class or faster is, of course, recom-", White},
+      {11, 13, "mended.  This program is CGA compatible. It must be run", White},
+      {12, 13, "with a  graphics  card.  If there are problems with the", White},
+      {13, 13, "display, make certain you are running in CGA mode.", White},
+      {15, 13, "It", Yellow},
+      {15, 15, "  is  recommended that  the  first time you run", White},
+      {16, 13, "REELCHRONICLE on your  computer,  you  use  Option 9 - DELETE", White},
+      {17, 13, "ALL FILES to initialize the program's THREE Data Files.", White},
+      {18, 13, "This will  insure that  the files  are  properly set-up", White},
+      {19, 13, "for first time use. This will,  of course,  destroy any", White},
+      {20, 13, "spurious   information   that   may  have  accidentally", White},
+      {21, 13, "gotten into the files.", White},
+  }));
 }
 
 TEST(InstructionsPictures, ThirdIntroductionPage) {
-  expect_runs(25, {
-                      {2, 37, "INTRODUCTION", BlackOnBlue},
-                      {4, 13, "It", Yellow},
-                      {4, 15, " is also wise to make back-up copies of the three data", White},
-                      {5, 13, "files  once  you have started putting your Reelchronicle", White},
-                      {6, 13, "information into them.", White},
-                      {8, 13, "REELCHRN.DAT", Yellow},
-                      {8, 25, " is always 167167 bytes in size no matter", White},
-                      {9, 13, "how much ( or little ) information is in it.  This is", White},
-                      {10, 13, "also true of REELCHR3.DAT, which always is made up of", White},
-                      {11, 13, "20000 bytes. REELCHR2.DAT starts at 201 bytes in size", White},
-                      {12, 13, "and increases by 201 bytes  every  time the  extended", White},
-                      {13, 13, "description option is used with a title.", White},
-                      {15, 13, "For", Yellow},
-                      {15, 16, " a hard copy of the instructions, turn on your printer", White},
-                      {16, 13, "and press the  F5  function  key.  Otherwise,  you may go", White},
-                      {17, 13, "through the instructions  on  the  screen by pressing the", White},
-                      {18, 13, "Page  Up and Page Down keys.  The  on-screen instructions", White},
-                      {19, 13, "are available only at the  beginning  of the program.  To", White},
-                      {20, 13, "call them again, you will have to re-start the program.", White},
-                      {24, 32, "hit any key to continue", BlackOnMagenta},
-                  });
+  expect_runs(25, introduction(32, {
+      {4, 13, "It", Yellow},
+      {4, 15, " is also wise to make back-up copies of the three data", White},
+      {5, 13, "files  once  you have started putting your Reelchronicle", White},
+      {6, 13, "information into them.", White},
+      {8, 13, "REELCHRN.DAT", Yellow},
+      {8, 25, " is always 167167 bytes in size no matter", White},
+      {9, 13, "how much ( or little ) information is in it.  This is", White},
+      {10, 13, "also true of REELCHR3.DAT, which always is made up of", White},
+      {11, 13, "20000 bytes. REELCHR2.DAT starts at 201 bytes in size", White},
+      {12, 13, "and increases by 201 bytes  every  time the  extended", White},
+      {13, 13, "description option is used with a title.", White},
+      {15, 13, "For", Yellow},
+      {15, 16, " a hard copy of the instructions, turn on your printer", White},
+      {16, 13, "and press the  F5  function  key.  Otherwise,  you may go", White},
+      {17, 13, "through the instructions  on  the  screen by pressing the", White},
+      {18, 13, "Page  Up and Page Down keys.  The  on-screen instructions", White},
+      {19, 13, "are available only at the  beginning  of the program.  To", White},
+      {20, 13, "call them again, you will have to re-start the program.", White},
+  }));
 }
+
+// clang-format on
 
 }  // namespace
 }  // namespace console

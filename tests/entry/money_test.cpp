@@ -21,8 +21,13 @@ TEST(CostCents, ReadsTheNumberAtTheStartRoundedToCents) {
   const std::pair<const char*, long long> cases[] = {
       {" 12.5   ", 1250}, {"12345.67", 1234567}, {"12345678", 1234567800}, {" .5     ", 50},
       {" .005   ", 1},    {" .004   ", 0},       {"00000000", 0},          {"        ", 0},
-      {"abc     ", 0},    {"nan     ", 0},       {"inf     ", 0},          {"1e999   ", 100},
+      {"abc     ", 0},    {"nan     ", 0},       {"inf     ", 0},
       {"$12     ", 0},    {"-5      ", -500},    {" 1 2    ", 100},        {"99.995  ", 10000},
+      // Large costs of older records, stored in single-precision form.
+      {" 1.2E+08", 12'000'000'000}, {" 1E+07  ", 1'000'000'000}, {"1.5D+03 ", 150'000},
+      {" 1E-05  ", 0},              {" 5E-03  ", 1},             {" 12E    ", 1200},
+      // Beyond what a window can show: the most it shows.
+      {"1e999   ", 99'999'999'999'999},
   };
   for (const auto& [stored, cents] : cases) EXPECT_EQ(cost_cents(stored), cents) << stored;
 }
@@ -32,6 +37,7 @@ TEST(MoneyText, DollarSignCommasAndCentsRightAlignedIn14) {
       {1250, "        $12.50"},       {123400, "     $1,234.00"},     {50, "         $0.50"},
       {1, "         $0.01"},          {100000, "     $1,000.00"},     {99999999, "   $999,999.99"},
       {9999999999, "$99,999,999.99"}, {1234567800, "$12,345,678.00"},
+      {12'000'000'000, "%$120,000,000.00"}, {99'999'999'999'999, "%$999,999,999,999.99"},
   };
   for (const auto& [cents, shown] : cases) EXPECT_EQ(money_text(cents), shown) << cents;
 }

@@ -9,6 +9,7 @@
 #include "platform/replay.h"
 #include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace {
 
@@ -16,31 +17,17 @@ using testing_support::Catalogue;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
 using testing_support::NoPurchase;
+using testing_support::plain_title;
 using testing_support::read_bytes;
 using testing_support::TitleFields;
 
 using Records = std::map<int, std::string>;
 constexpr const char* Bought = "010291123190 12.5   ";
 
-TitleFields a_title(const std::string& name) {
-  TitleFields t;
-  t.title = name;
-  t.artist = "Someone";
-  t.running_time = "90 ";
-  t.medium = "V";
-  t.classification = "D";
-  t.chroma = "C";
-  t.year = "85";
-  t.rating = "PG";
-  t.sound = "S";
-  t.noise_reduction = "N";
-  return t;
-}
-
 struct PurchaseDetailsTest : HeadlessTest {
   Catalogue catalogue;
   void SetUp() override {
-    catalogue.titles = {{1, a_title("BOUGHT")}, {2, a_title("NOT BOUGHT")}, {3, a_title("OTHER")}};
+    catalogue.titles = {{1, plain_title("BOUGHT")}, {2, plain_title("NOT BOUGHT")}, {3, plain_title("OTHER")}};
     catalogue.purchases = {{1, Bought}, {3, "111111222222 3      "}};
   }
   Headless& start(const std::string& script,
@@ -67,16 +54,6 @@ struct PurchaseDetailsTest : HeadlessTest {
     return changed;
   }
   std::string purchase_file() const { return read_bytes(dir.file("REELCHR3.DAT")); }
-  std::vector<std::string> dumps() const {
-    std::vector<std::string> out;
-    const std::string all = run->dumps.str();
-    for (std::size_t at = 0; at < all.size();) {
-      const auto end = all.find("--\n", at);
-      out.push_back(all.substr(at, end - at));
-      at = end + 3;
-    }
-    return out;
-  }
 };
 
 TEST_F(PurchaseDetailsTest, F9WritesExactlyTheTypedDetails) {
@@ -166,7 +143,8 @@ TEST_F(PurchaseDetailsTest, F7ShowsTheCostAndTheDatesThatWereEntered) {
          "d/ef"},
         {18, 29, "12/31/90"}}},
       {"000000000000nan     ", {{11, 26, "     "}, {12, 24, "   "}}},
-      {"0000000000001e999   ", {{12, 24, "         $1.00"}}},
+      {"000000000000 1.2E+08", {{11, 26, "Cost:"}, {12, 24, "%$120,000,000.00"}}},
+      {"0000000000001e999   ", {{12, 24, "%$999,999,999,999.99"}, {12, 44, "\xB0\x0F\xB0"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);

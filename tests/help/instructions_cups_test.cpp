@@ -24,7 +24,7 @@ TEST(InstructionsOnCups, TheTenSheetsArriveAsOneJobByteForByte) {
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 660);
 
   CupsLab lab;
-  if (!lab.start()) GTEST_SKIP() << "no cupsd on this machine";
+  if (!lab.start()) GTEST_SKIP() << lab.skip_reason();
   TempDir catalogue;
   Headless h("{F10}ab{F5}xy", catalogue.path.string());
   platform::CupsPrinterSink queue("lp1", lab.timing());

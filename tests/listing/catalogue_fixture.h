@@ -9,24 +9,19 @@
 #include "app/app.h"
 #include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace listing_fixture {
 
 // A title in use with every field filled, as the new-title form would store it.
 inline testing_support::TitleFields title(const std::string& text) {
-  testing_support::TitleFields t;
-  t.title = text;
+  testing_support::TitleFields t = testing_support::plain_title(text);
   t.artist = "RUR ZEREZE";
   t.running_time = "90 ";
-  t.medium = "V";
   t.classification = "D";
   t.short_description = "A QUIET FILM";
-  t.chroma = "C";
   t.year = "75";
   t.counter_index = "0123";
-  t.rating = "PG";
-  t.sound = "S";
-  t.noise_reduction = "N";
   return t;
 }
 
@@ -50,18 +45,6 @@ struct Catalogue : testing_support::HeadlessTest {
     testing_support::Headless& h = headless(script);
     app::run(h.program);
     return h;
-  }
-
-  // The dumps the script asked for, in order, then the one made when the keys ran out.
-  std::vector<std::string> dumps() const {
-    std::vector<std::string> out;
-    const std::string all = run->dumps.str();
-    for (std::size_t at = 0; at < all.size();) {
-      const auto end = all.find("--\n", at);
-      out.push_back(all.substr(at, end - at));
-      at = end + 3;
-    }
-    return out;
   }
 };
 

@@ -150,6 +150,16 @@ TEST_F(Selection, TheListingByNumberKeepsTheAdultFiltersPromise) {
   EXPECT_EQ(listed_numbers(filtered), (std::vector<int>{1, 2, 5, 7, 8}));
 }
 
+TEST_F(Selection, TheRatingIsTypedOnRow22WithTheKeyStripKeptOff) {
+  Headless& h = run_keys("{F2}37pg{dump}{Enter}");
+  const std::vector<std::string> rows = listing_fixture::rows_of(dumps()[0]);
+  EXPECT_NE(rows[21].find("...pg"), std::string::npos);
+  for (int row = 22; row < 25; ++row)
+    EXPECT_EQ(rows[static_cast<std::size_t>(row)].find("F1-End"), std::string::npos) << row + 1;
+  EXPECT_TRUE(h.program.shell.KeyStripShown);
+  EXPECT_EQ(h.program.selection.SearchKey, "PG");
+}
+
 TEST_F(Selection, OtherKeysAtTheListingMenuBeep) {
   Headless& h = run_keys("4x{F3}{Up}{Enter}");
   EXPECT_EQ(h.input.beeps(), 3);

@@ -6,6 +6,7 @@
 #include "platform/replay.h"
 #include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace {
 
@@ -15,18 +16,12 @@ using testing_support::HeadlessTest;
 using testing_support::TitleFields;
 
 TitleFields star_wars() {
-  TitleFields t;
-  t.title = "STAR WARS";
+  TitleFields t = testing_support::plain_title("STAR WARS");
   t.artist = "George Lucas";
   t.running_time = "121";
-  t.medium = "V";
-  t.classification = "S";
   t.short_description = "A long time ago.";
-  t.chroma = "C";
   t.year = "77";
   t.counter_index = "1234";
-  t.rating = "PG";
-  t.sound = "S";
   t.noise_reduction = "Y";
   return t;
 }

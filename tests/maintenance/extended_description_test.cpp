@@ -114,8 +114,12 @@ TEST_F(MaintenanceTest, AnEndInsideTheEditorLeavesTheRecordTakenBeforeTheLink) {
 TEST_F(MaintenanceTest, AFullDescriptionFileAddsNothingAndSaysSo) {
   before.extended.clear();
   for (int n = 1; n <= 1001; ++n) before.extended += extended_bytes(99, "taken");
-  Headless& h = start(option7(4) + "my1{dump}");
-  EXPECT_NE(h.dumps.str().find("THE DESCRIPTION FILE IS FULL"), std::string::npos);
+  // Said before the form is asked for; the next key only leaves the message.
+  Headless& h = start(option7(4) + "my{dump}1{dump}");
+  const std::string dumps = h.dumps.str();
+  const auto first_end = dumps.find("\n--\n");
+  EXPECT_NE(dumps.substr(0, first_end).find("THE DESCRIPTION FILE IS FULL"), std::string::npos);
+  EXPECT_NE(dumps.find("VIDEO MENU", first_end), std::string::npos) << "the menu after it";
   expect_same_files(after(), before);
 }
 

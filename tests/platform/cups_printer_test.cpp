@@ -53,6 +53,9 @@ TEST(CupsVerdict, StatesOfTheQueueAndTheJobMapOntoThePcErrors) {
        false,
        error::DeviceTimeout},
       {"slow but fine when time is up", {4, "none", true, 5, true}, false, 0},
+      {"queued behind another job when time is up", {4, "none", true, 3, true}, false, 0},
+      {"held for a retry, still in time", {3, "none", true, 4, false}, true, 0},
+      {"held for a retry when time is up", {3, "none", true, 4, true}, false, error::DeviceTimeout},
   };
   for (const auto& c : cases) {
     CupsVerdict verdict = cups_verdict(c.state);
@@ -67,7 +70,7 @@ TEST(CupsVerdict, StatesOfTheQueueAndTheJobMapOntoThePcErrors) {
 struct CupsPrinting : ::testing::Test {
   CupsLab lab;
   void SetUp() override {
-    if (!lab.start()) GTEST_SKIP() << "no cupsd on this machine";
+    if (!lab.start()) GTEST_SKIP() << lab.skip_reason();
   }
   int print_two_lines(const std::string& queue) {
     CupsPrinterSink sink(queue, lab.timing());
@@ -105,6 +108,11 @@ TEST_F(CupsPrinting, APrinterThatCannotPrintIsReportedAndLeavesNoJobBehind) {
       {"disabled", "cupsdisable lp1", "lp1", error::DeviceTimeout},
       {"rejecting", "cupsreject lp1", "lp1", error::DeviceTimeout},
       {"unknown queue", "", "nosuch", error::DeviceTimeout},
+      // The backend fails and the scheduler holds the job to try again later.
+      {"off, retried later",
+       "lpadmin -p lp1 -o printer-error-policy=retry-job && echo offline-fail >" +
+           lab.output_path() + ".mode",
+       "lp1", error::DeviceTimeout},
       {"out of paper", "echo paperout-stop >" + lab.output_path() + ".mode", "lp1",
        error::OutOfPaper},
       {"no scheduler", "stop", "lp1", error::DeviceTimeout},

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 
 #include "platform/errors.h"
+#include "support/filling_disk.h"
 #include "support/headless.h"
 
 namespace platform {
@@ -148,21 +148,10 @@ TEST(LinePrinter, AFailureDropsTheHalfBuiltLineAndTheNextJobStartsClean) {
   EXPECT_EQ(sink.bytes, "whole\r\nnext\r\n");
 }
 
-// A disk that takes `budget` more bytes, then fills up.
-struct FillingDisk : FileSystem {
-  std::size_t budget = 0;
-  ssize_t write(int fd, const void* buffer, size_t count) override {
-    if (budget == 0) return -ENOSPC;
-    ssize_t put = FileSystem::write(fd, buffer, std::min(count, budget));
-    if (put > 0) budget -= static_cast<std::size_t>(put);
-    return put;
-  }
-};
-
 TEST(FilePrinterSink, AFullDiskLeavesOnlyWholeLines) {
   testing_support::TempDir dir;
   std::string path = dir.file("LPT1.TXT");
-  FillingDisk disk;
+  testing_support::FillingDisk disk;
   disk.budget = 10;  // the second line is cut short, then the retry fails
   FilePrinterSink sink(path, disk);
   LinePrinter printer(sink);
@@ -217,6 +206,29 @@ TEST(FilePrinterSink, APipeThatStopsReadingDoesNotAnswerAndOneThatReadsGetsEvery
               printer.end_line();
             }),
             error::DeviceTimeout);
+}
+
+// A parallel port's driver has no poll of its own: it reads as ready all the time, yet while
+// the printer is off every write is refused with EAGAIN.
+struct DeviceThatTakesNothing : FileSystem {
+  int writes = 0;
+  ssize_t write(int, const void*, size_t) override {
+    // A bound, so a wait that never ends shows up as a fault instead of hanging the test.
+    return ++writes < 1000000 ? -EAGAIN : -EIO;
+  }
+};
+
+TEST(FilePrinterSink, ADeviceThatReadsAsReadyButTakesNothingDoesNotAnswerInTime) {
+  testing_support::TempDir dir;
+  std::string fifo = dir.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // so the pipe polls as writable
+  ASSERT_GE(reader, 0);
+  DeviceThatTakesNothing device;
+  FilePrinterSink sink(fifo, device, std::chrono::milliseconds(50));
+  EXPECT_EQ(error_of([&] { sink.send("x\r\n"); }), error::DeviceTimeout);
+  EXPECT_LT(device.writes, 1000) << "the wait naps instead of spinning";
+  ::close(reader);
 }
 
 }  // namespace

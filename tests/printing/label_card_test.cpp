@@ -5,18 +5,15 @@
 #include "platform/errors.h"
 #include "platform/replay.h"
 #include "printing/printing.h"
+#include "support/catalogue.h"
 #include "support/headless.h"
 
 namespace {
 
 using testing_support::Headless;
 using testing_support::HeadlessTest;
+using testing_support::padded;
 using testing_support::read_bytes;
-
-std::string pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 struct LabelCardTest : HeadlessTest {
   // Title 7 in the buffer, on a title-display screen, as show_title leaves it.
@@ -29,7 +26,7 @@ struct LabelCardTest : HeadlessTest {
     title.set_running_time("117");
     title.set_medium("V");
     title.set_classification("S");
-    title.set_short_description(pad("IN SPACE NO ONE CAN HEAR YOU", 34) + " SCREAM  AND  ON" +
+    title.set_short_description(padded("IN SPACE NO ONE CAN HEAR YOU", 34) + " SCREAM  AND  ON" +
                                 "  AND ON");
     title.set_chroma("C");
     title.set_year("79");

@@ -18,7 +18,7 @@ using testing_support::plain_title;
 struct CupsListingTest : HeadlessTest {
   CupsLab lab;
   void SetUp() override {
-    if (!lab.start()) GTEST_SKIP() << "no cupsd on this machine";
+    if (!lab.start()) GTEST_SKIP() << lab.skip_reason();
     testing_support::Catalogue catalogue;
     catalogue.titles = {{1, plain_title("JAWS")}, {2, plain_title("ALIEN")}};
     catalogue.write(dir.path.string());

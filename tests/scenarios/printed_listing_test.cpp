@@ -2,11 +2,11 @@
 // printer file.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "app/app.h"
 #include "platform/errors.h"
+#include "support/filling_disk.h"
 #include "support/headless.h"
 #include "support/plain_title.h"
 
@@ -14,16 +14,13 @@ namespace {
 
 using namespace std::string_literals;
 using testing_support::Catalogue;
+using testing_support::FillingDisk;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
+using testing_support::padded;
 using testing_support::plain_title;
 using testing_support::read_bytes;
 using testing_support::TitleFields;
-
-std::string pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 std::vector<std::string> lines_of(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -40,12 +37,6 @@ std::vector<std::string> lines_of(const std::string& bytes) {
 }
 
 struct PrintedListingTest : HeadlessTest {
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
-    h.input.recording = record;
-    app::run(h.program);
-    return h;
-  }
   std::string printed() const { return read_bytes(dir.file("LPT1.TXT")); }
   std::string data_files() const {
     return read_bytes(dir.file("REELCHRN.DAT")) + read_bytes(dir.file("REELCHR2.Dat")) +
@@ -88,14 +79,14 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
   blade.extended_form = 1;
   blade.extended_record = 2;
   std::string table;
-  for (int k = 0; k < 5; ++k) table += pad("LEFT ROW " + std::to_string(k), 20);
-  for (int k = 0; k < 5; ++k) table += pad("RIGHT " + std::to_string(k), 20);
+  for (int k = 0; k < 5; ++k) table += padded("LEFT ROW " + std::to_string(k), 20);
+  for (int k = 0; k < 5; ++k) table += padded("RIGHT " + std::to_string(k), 20);
 
   TitleFields casablanca = plain_title("CASABLANCA");
   casablanca.short_description = "  PLAY IT";  // leading blanks kept
   casablanca.extended_form = 2;
   casablanca.extended_record = 3;
-  std::string paragraph = pad("OF ALL THE GIN JOINTS", 50) + pad("IN ALL THE TOWNS", 50);
+  std::string paragraph = padded("OF ALL THE GIN JOINTS", 50) + padded("IN ALL THE TOWNS", 50);
 
   // The longest fields, and damaged links that print no description.
   const std::string dune_title = "DUNE" + std::string(36, 'X');
@@ -142,8 +133,8 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
       " " + std::string(76, 'D'),
   };
   for (int k = 0; k < 5; ++k)
-    lines.push_back("    " + pad("LEFT ROW " + std::to_string(k), 20) + "    " +
-                    pad("RIGHT " + std::to_string(k), 20));
+    lines.push_back("    " + padded("LEFT ROW " + std::to_string(k), 20) + "    " +
+                    padded("RIGHT " + std::to_string(k), 20));
   lines.insert(lines.end(), {
                                 "",
                                 // CASABLANCA: the paragraph in four rows of 50, blanks kept
@@ -151,8 +142,8 @@ TEST_F(PrintedListingTest, OptionFivePrintsEveryShapeOfEntryInAlphabeticalOrder)
                                 "CASABLANCA",
                                 plain_line3,
                                 std::string(34, ' ') + "  PLAY IT",
-                                "     " + pad("OF ALL THE GIN JOINTS", 50),
-                                "     " + pad("IN ALL THE TOWNS", 50),
+                                "     " + padded("OF ALL THE GIN JOINTS", 50),
+                                "     " + padded("IN ALL THE TOWNS", 50),
                                 "     " + std::string(50, ' '),
                                 "     " + std::string(50, ' '),
                                 "",
@@ -218,7 +209,7 @@ TEST_F(PrintedListingTest, OptionSixPrintsEachLineFromItsOwnTitle) {
     char expected[80];
     std::snprintf(expected, sizeof expected, "       # %4d   T%03d", n, n);
     EXPECT_EQ(lines[static_cast<std::size_t>(n <= 60 ? n - 1 : n + 5)],
-              pad(expected, 7 + 2 + 4 + 3 + 40));
+              padded(expected, 7 + 2 + 4 + 3 + 40));
   }
 }
 
@@ -231,7 +222,7 @@ TEST_F(PrintedListingTest, ACriterionAndTheAdultFilterChooseTheTitlesPrinted) {
   catalogue.titles = {{1, plain_title("ALIEN")}, {2, jaws}, {3, adult}};
   catalogue.write(dir.path.string());
   auto line = [](int n, const std::string& title) {
-    return "       #    " + std::to_string(n) + "   " + pad(title, 40) + "\r\n";
+    return "       #    " + std::to_string(n) + "   " + padded(title, 40) + "\r\n";
   };
   start("6379{Enter}x");  // option 6, criterion 3 (the year), 1979
   EXPECT_EQ(printed(), line(1, "ALIEN") + line(3, "NIGHT"));
@@ -249,18 +240,6 @@ TEST_F(PrintedListingTest, NothingFoundPrintsNothingAndReports) {
   EXPECT_TRUE(h.input.showed("was not found in any file"));
   EXPECT_TRUE(h.input.showed("Hit any key to RETURN to MENU"));
 }
-
-// A disk that takes `budget` more bytes of the printer file, then is full.
-struct FillingDisk : platform::FileSystem {
-  std::size_t budget;
-  explicit FillingDisk(std::size_t bytes) : budget(bytes) {}
-  ssize_t write(int fd, const void* buffer, size_t count) override {
-    if (budget == 0) return -ENOSPC;
-    ssize_t put = FileSystem::write(fd, buffer, std::min(count, budget));
-    if (put > 0) budget -= static_cast<std::size_t>(put);
-    return put;
-  }
-};
 
 TEST_F(PrintedListingTest, APrinterFailureAtAnyPointGoesToTheTrapAndThenTheMenu) {
   numbered_titles(30);

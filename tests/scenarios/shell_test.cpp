@@ -15,25 +15,7 @@ using testing_support::Headless;
 using testing_support::HeadlessTest;
 using testing_support::TempDir;
 
-struct ShellTest : HeadlessTest {
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
-    h.input.recording = record;
-    app::run(h.program);
-    return h;
-  }
-  // The text dumps the script asked for, in order (the last is the final dump).
-  std::vector<std::string> dumps() const {
-    std::vector<std::string> out;
-    std::string all = run->dumps.str();
-    for (std::size_t at = 0; at < all.size();) {
-      auto end = all.find("--\n", at);
-      out.push_back(all.substr(at, end - at));
-      at = end + 3;
-    }
-    return out;
-  }
-};
+struct ShellTest : HeadlessTest {};
 
 TEST_F(ShellTest, FirstMenuShowsTheF1F10StripOnlyOnce) {
   Headless& h = start("{dump}5");

@@ -18,22 +18,6 @@ struct TitlePrintingTest : HeadlessTest {
     catalogue.titles[7] = plain_title("ALIEN");
     catalogue.write(dir.path.string());
   }
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
-    h.input.recording = record;
-    app::run(h.program);
-    return h;
-  }
-  std::vector<std::string> dumps() const {
-    std::vector<std::string> out;
-    std::string all = run->dumps.str();
-    for (std::size_t at = 0; at < all.size();) {
-      auto end = all.find("--\n", at);
-      out.push_back(all.substr(at, end - at));
-      at = end + 3;
-    }
-    return out;
-  }
   std::string printed() const { return read_bytes(dir.file("LPT1.TXT")); }
 };
 

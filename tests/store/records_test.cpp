@@ -160,7 +160,12 @@ TEST(PurchaseRecord, CostValueReadsOnlyTheNumberAtTheStart) {
       {"nan", 0},
       {"inf", 0},
       {"0x1F", 0},
-      {"1e5", 1},
+      {"1e5", 100000},
+      {" 1.2E+08", 1.2e8},
+      {"1E-2", 0.01},
+      {"1.5D+03", 1500},
+      {"7e", 7},
+      {"9E+99999", 9e99},
       {"\x01\xff\x7f", 0},
       {"        ", 0},
   };

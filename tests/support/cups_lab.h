@@ -4,6 +4,7 @@
 // job to a file. The machine's own scheduler is never used.
 #ifdef REELCHRONICLE_HAVE_CUPS
 #include <cups/cups.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,9 +24,9 @@ struct CupsLab {
   std::string output_path() const { return dir.file("out.txt"); }
   std::string output() const { return read_bytes(output_path()); }
 
-  // False when this machine has no cupsd.
+  // False when no scheduler can run here; skip_reason() says why.
   bool start() {
-    int status = std::system(command("start").c_str());
+    int status = std::system(command("start", std::to_string(::getpid())).c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) return false;
     EXPECT_EQ(WEXITSTATUS(status), 0) << read_bytes(dir.file("log/cupsd.out"));
     running = WEXITSTATUS(status) == 0;
@@ -38,12 +39,14 @@ struct CupsLab {
     cupsSetServer(socket().c_str());
     return running;
   }
+  std::string skip_reason() const { return read_bytes(dir.file("skip-reason")); }
   void stop() {
     std::system(command("stop").c_str());
     running = false;
   }
+  // Also after a start that failed half-way, which may have left its scheduler up.
   ~CupsLab() {
-    if (running) stop();
+    stop();
     cupsSetServer(nullptr);
   }
 
@@ -79,9 +82,9 @@ struct CupsLab {
   }
 
  private:
-  std::string command(const char* what) const {
-    return "'" REELCHRONICLE_CUPS_LAB "' " + std::string(what) + " '" + dir.path.string() +
-           "' >/dev/null 2>&1";
+  std::string command(const char* what, const std::string& owner = "") const {
+    return "'" REELCHRONICLE_CUPS_LAB "' " + std::string(what) + " '" + dir.path.string() + "' " +
+           owner + " >/dev/null 2>&1";
   }
 };
 

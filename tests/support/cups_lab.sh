@@ -1,24 +1,35 @@
 #!/bin/sh
 # A private print scheduler for the printer tests, in a directory of its own and listening only
 # on a socket there; the machine's own scheduler and /etc/cups are never touched.
-#   cups_lab.sh start LAB   set up LAB, start the scheduler, add the raw queue lp1 (the default)
-#   cups_lab.sh stop LAB    stop it
-# Exit status 77: no scheduler can be run here (not installed, or not root); the tests skip.
+#   cups_lab.sh start LAB [PID]  set up LAB, start the scheduler, add the raw queue lp1 (the
+#                                default); with PID, the scheduler also ends when PID has gone
+#   cups_lab.sh stop LAB         stop it, with the backends it started
+# Exit status 77: no scheduler can be run here; LAB/skip-reason says why, and the tests skip.
 # lp1's backend appends each job to LAB/out.txt; the word in LAB/out.txt.mode changes what it
 # does: ok; paperout-stop (reports the paper out and stops the queue); offline-wait (reports
-# the printer off line and waits, as real backends do, until the word changes).
+# the printer off line and waits, as real backends do, until the word changes); offline-fail
+# (reports it off line and fails, leaving the job to the queue's error policy).
 set -eu
 command=$1
 lab=$2
 
+owner=${3:-}
+
 if [ "$command" = stop ]; then
-  [ -f "$lab/pid" ] && kill -KILL "$(cat "$lab/pid")" 2>/dev/null || true
+  # The scheduler leads a process group of its own: its backends go with it.
+  [ -f "$lab/pid" ] && { kill -9 "-$(cat "$lab/pid")" || kill -9 "$(cat "$lab/pid")"; } 2>/dev/null || true
   exit 0
 fi
 
-command -v cupsd >/dev/null || exit 77
+skip() {
+  mkdir -p "$lab"
+  echo "$1" >"$lab/skip-reason"
+  exit 77
+}
+command -v cupsd >/dev/null || skip "cupsd is not installed (package cups-daemon)"
+command -v lpadmin >/dev/null || skip "lpadmin is not installed (package cups-client)"
 # The scheduler runs a backend as root only when it was started by root (CI runs as root).
-[ "$(id -u)" = 0 ] || exit 77
+[ "$(id -u)" = 0 ] || skip "the test scheduler must be started by root to run its backend"
 mkdir -p "$lab/spool/tmp" "$lab/cache" "$lab/state" "$lab/log" "$lab/ppd" "$lab/bin/backend"
 for part in daemon filter notifier; do
   [ -e "/usr/lib/cups/$part" ] && ln -sfn "/usr/lib/cups/$part" "$lab/bin/$part"
@@ -34,6 +45,10 @@ case $mode in
     echo 'STATE: +media-empty-error' >&2
     echo 'ERROR: Out of paper.' >&2
     exit 4 ;;
+  offline-fail)
+    echo 'STATE: +offline-report' >&2
+    echo 'ERROR: Printer not connected.' >&2
+    exit 1 ;;
   offline-wait)
     echo 'STATE: +offline-report' >&2
     while [ "$(cat "$out.mode" 2>/dev/null)" = offline-wait ]; do sleep 0.1; done ;;
@@ -77,8 +92,16 @@ ErrorPolicy stop-printer
 </Policy>
 CONF
 
-cupsd -f -c "$lab/cupsd.conf" -s "$lab/cups-files.conf" >"$lab/log/cupsd.out" 2>&1 &
-echo $! >"$lab/pid"
+setsid cupsd -f -c "$lab/cupsd.conf" -s "$lab/cups-files.conf" >"$lab/log/cupsd.out" 2>&1 &
+scheduler=$!
+echo $scheduler >"$lab/pid"
+# A test that dies before it stops its scheduler must not leave it running.
+if [ -n "$owner" ]; then
+  (
+    while kill -0 "$owner" 2>/dev/null && kill -0 "$scheduler" 2>/dev/null; do sleep 0.2; done
+    kill -9 "-$scheduler" 2>/dev/null || kill -9 "$scheduler" 2>/dev/null
+  ) >/dev/null 2>&1 </dev/null &
+fi
 export CUPS_SERVER="$lab/cups.sock"
 tries=0
 until lpstat -r 2>/dev/null | grep -q "is running"; do

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/replay.h"
 #include "program.h"
 
@@ -109,9 +110,28 @@ struct Headless {
 struct HeadlessTest : ::testing::Test {
   TempDir dir;
   std::unique_ptr<Headless> run;
+  // The whole program on `script`; `record` keeps every screen shown, for showed().
+  Headless& start(const std::string& script, bool record = false) {
+    Headless& h = headless(script);
+    h.input.recording = record;
+    app::run(h.program);
+    return h;
+  }
+
   Headless& headless(const std::string& script) {
     run = std::make_unique<Headless>(script, dir.path.string());
     return *run;
+  }
+  // The text dumps the script asked for, in order, then the one made when the keys ran out.
+  std::vector<std::string> dumps() const {
+    std::vector<std::string> out;
+    const std::string all = run->dumps.str();
+    for (std::size_t at = 0; at < all.size();) {
+      const auto end = all.find("--\n", at);
+      out.push_back(all.substr(at, end - at));
+      at = end + 3;
+    }
+    return out;
   }
 };
 

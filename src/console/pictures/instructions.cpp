@@ -13,6 +13,10 @@ constexpr std::uint8_t BlackOnBlack = attribute(0, 0);
 constexpr std::uint8_t Yellow = attribute(14, 1);
 constexpr std::uint8_t White = attribute(15, 1);
 
+void add_texts(ScreenImage& image, std::initializer_list<PictureEntry> texts) {
+  for (auto& run : picture(texts).runs) image.runs.push_back(std::move(run));
+}
+
 // The frame every page of the instructions shares, with the page's own texts over it.
 ScreenImage instructions_page(std::initializer_list<PictureEntry> texts) {
   ScreenImage image = picture({
@@ -21,7 +25,18 @@ ScreenImage instructions_page(std::initializer_list<PictureEntry> texts) {
       fill(1, 1, 2, 4, FullBlock, BlackOnBlack),
       fill(24, 78, 2, 3, FullBlock, BlackOnBlack),
   });
-  for (auto& run : picture(texts).runs) image.runs.push_back(std::move(run));
+  add_texts(image, texts);
+  return image;
+}
+
+// An introduction page: the heading, the page's paragraphs, and the hint on row 24 from
+// `hint_col`.
+ScreenImage introduction_page(int hint_col, std::initializer_list<PictureEntry> paragraphs) {
+  ScreenImage image = instructions_page({
+      text(2, 37, "INTRODUCTION", BlackOnBlue),
+      text(24, hint_col, "hit any key to continue", BlackOnMagenta),
+  });
+  add_texts(image, paragraphs);
   return image;
 }
 
@@ -31,9 +46,9 @@ ScreenImage instructions_frame() {
   return instructions_page({text(2, 37, "INSTRUCTIONS", White)});
 }
 
+// clang-format off
 ScreenImage introduction_1() {
-  return instructions_page({
-      text(2, 37, "INTRODUCTION", BlackOnBlue),
+  return introduction_page(30, {
       text(4, 11, "Reelchronicle", Yellow),
       text(4, 24, " is a customized data base for your  video tape and", White),
       text(5, 11, "disc collection. It will store 1,000 different titles along with", White),
@@ -43,13 +58,11 @@ ScreenImage introduction_1() {
       text(9, 11, "by the information found in  any  of  the  different  catogories", White),
       text(10, 11, "listed.  In this way,  you may create a master list or different", White),
       text(11, 11, "selective lists based on any information you chose.", White),
-      text(24, 30, "hit any key to continue", BlackOnMagenta),
   });
 }
 
 ScreenImage introduction_2() {
-  return instructions_page({
-      text(2, 37, "INTRODUCTION", BlackOnBlue),
+  return introduction_page(32, {
       text(9, 13, "If", Yellow),
       text(9, 15, " scanning seems slow, try running the data files on a", White),
       text(10, 13, "Ram disk.  An 286 class or faster is, of course, recom-", White),
@@ -64,13 +77,11 @@ ScreenImage introduction_2() {
       text(19, 13, "for first time use. This will,  of course,  destroy any", White),
       text(20, 13, "spurious   information   that   may  have  accidentally", White),
       text(21, 13, "gotten into the files.", White),
-      text(24, 32, "hit any key to continue", BlackOnMagenta),
   });
 }
 
 ScreenImage introduction_3() {
-  return instructions_page({
-      text(2, 37, "INTRODUCTION", BlackOnBlue),
+  return introduction_page(32, {
       text(4, 13, "It", Yellow),
       text(4, 15, " is also wise to make back-up copies of the three data", White),
       text(5, 13, "files  once  you have started putting your Reelchronicle", White),
@@ -89,8 +100,9 @@ ScreenImage introduction_3() {
       text(18, 13, "Page  Up and Page Down keys.  The  on-screen instructions", White),
       text(19, 13, "are available only at the  beginning  of the program.  To", White),
       text(20, 13, "call them again, you will have to re-start the program.", White),
-      text(24, 32, "hit any key to continue", BlackOnMagenta),
   });
 }
+
+// clang-format on
 
 }  // namespace console::pictures
