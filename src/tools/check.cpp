@@ -38,10 +38,19 @@ std::string record_name(const FileImage& file, int n) {
   return file.name + " record " + std::to_string(n);
 }
 
-// The form's cost: an optional blank, digits with at most one point, then blanks.
+// The form's cost: an optional blank, digits with at most one point, then blanks; older
+// records may add a power of ten (" 1.2E+08").
 bool cost_reads(std::string_view cost) {
   std::string_view text = cost.substr(cost.starts_with(' ') ? 1 : 0);
   text = text.substr(0, text.find_last_not_of(' ') + 1);
+  std::size_t exponent = text.find_first_of("EeDd");
+  if (exponent != std::string_view::npos) {
+    std::string_view power = text.substr(exponent + 1);
+    if (!power.empty() && (power[0] == '+' || power[0] == '-')) power.remove_prefix(1);
+    if (power.empty() || power.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    text = text.substr(0, exponent);
+  }
   return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
          std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
 }

@@ -1,3 +1,5 @@
+#include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/errors.h"
@@ -21,11 +23,20 @@ nlohmann::ordered_json json_value(int column, const std::string& value) {
   if (column == Number) return std::stoi(value);
   if (column != Cost) return value;
   if (value.empty()) return nullptr;
-  if (value.find_first_not_of("0123456789.") != std::string::npos ||
-      std::count(value.begin(), value.end(), '.') > 1)
-    return value;
-  if (value.find('.') == std::string::npos) return std::stoll(value);
-  return std::stod(value);
+  if (value.find_first_not_of("0123456789") == std::string::npos) return std::stoll(value);
+  // Plain decimals, and the power-of-ten form older records hold (" 1.2E+08").
+  std::size_t used = 0;
+  double number = 0;
+  if (value.find_first_not_of("0123456789.Ee+-") == std::string::npos &&
+      std::isdigit(static_cast<unsigned char>(value[0]))) {
+    try {
+      number = std::stod(value, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+  }
+  if (used != value.size() || !std::isfinite(number)) return value;
+  return number;
 }
 
 // Every title in use, one row at a time, so that a thousand titles never sit in memory twice.

@@ -27,7 +27,8 @@ Files sound_files() {
   description.set_kind(99);
   description.set_text("a table");
   files.extended += description.bytes();
-  files.purchases.replace(20, 20, "010291000000 12.5   ");
+  // A large cost as older records hold it.
+  files.purchases.replace(20, 20, "010291000000 1.2E+08");
   return files;
 }
 
