@@ -1,4 +1,5 @@
 // REELCHRONICLE FILE MANAGER: options, the front end, and the run.
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "platform/replay.h"
 #include "platform/terminal.h"
 #include "store/store.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -22,67 +24,55 @@ struct Options {
   std::string trace;
 };
 
-const char* Usage =
-    "usage: reelchronicle [--printer file:PATH|cups:QUEUE|cups:] [--sound on|off]\n"
-    "                     [--replay FILE [--svg DIR] [--trace FILE]]\n"
-    "       reelchronicle --help | --version\n";
+constexpr const char* Footer =
+    "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the current\n"
+    "directory. The tools export, import and check work on it without the screen;\n"
+    "reelchronicle TOOL --help tells more. The keys, the files and the exit status:\n"
+    "reelchronicle(1).";
 
-void print_help() {
-  std::cout << "REELCHRONICLE FILE MANAGER 3.05 - a catalogue of video tapes and discs.\n\n"
-            << Usage
-            << "\n"
-               "  --printer SINK   where printed lines go; file:PATH appends to PATH\n"
-               "                   (default file:LPT1.TXT in the current directory);\n"
-               "                   cups:QUEUE prints on that queue of the printing service,\n"
-               "                   cups: on your default printer\n"
-               "  --sound on|off   play the tunes (default on; the beep is the terminal bell)\n"
-               "  --replay FILE    run headless with the keys of FILE ('-' for standard input),\n"
-               "                   writing screen dumps to standard output\n"
-               "  --svg DIR        with --replay, also write each dump as DIR/screen-NNN.svg\n"
-               "  --trace FILE     with --replay, write each beep, tune and pause to FILE,\n"
-               "                   a pause followed by the screen as it stands\n"
-               "  --help, --version\n\n"
-               "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the\n"
-               "current directory. The keys, the files and the exit status: reelchronicle(1).\n";
-}
-
-// Returns the exit status when the options say to stop at once.
+// Returns the exit status when the options say to stop at once (help, version, a bad option,
+// or one of the tools, which runs here).
 std::optional<int> parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    if (arg == "--help") {
-      print_help();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "REELCHRONICLE FILE MANAGER " REELCHRONICLE_VERSION "\n";
-      return 0;
-    }
-    std::optional<std::string> v;
-    if (arg == "--printer" && (v = value())) {
-      options.printer = *v;
-    } else if (arg == "--sound" && (v = value()) && (*v == "on" || *v == "off")) {
-      options.sound = *v == "on";
-    } else if (arg == "--replay" && (v = value())) {
-      options.replay = *v;
-    } else if (arg == "--svg" && (v = value())) {
-      options.svg = *v;
-    } else if (arg == "--trace" && (v = value())) {
-      options.trace = *v;
-    } else {
-      std::cerr << "reelchronicle: bad option " << arg << "\n" << Usage;
-      return 2;
-    }
-  }
-  if ((!options.svg.empty() || !options.trace.empty()) && options.replay.empty()) {
-    std::cerr << "reelchronicle: --svg and --trace go with --replay\n" << Usage;
+  CLI::App app{"REELCHRONICLE FILE MANAGER 3.05 - a catalogue of video tapes and discs.",
+               "reelchronicle"};
+  app.footer(Footer);
+  // An option given twice keeps its last value, as it always has.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.set_version_flag("--version", "REELCHRONICLE FILE MANAGER " REELCHRONICLE_VERSION);
+  app.add_option("--printer", options.printer,
+                 "where printed lines go; file:PATH appends to PATH\n"
+                 "(default file:LPT1.TXT in the current directory);\n"
+                 "cups:QUEUE prints on that queue of the printing service,\n"
+                 "cups: on your default printer")
+      ->type_name("SINK");
+  std::string sound = "on";
+  app.add_option("--sound", sound, "play the tunes (default on; the beep is the bell)")
+      ->check(CLI::IsMember({"on", "off"}).description(""))
+      ->type_name("on|off");
+  CLI::Option* replay = app.add_option("--replay", options.replay,
+                                       "run headless with the keys of FILE ('-' for standard\n"
+                                       "input), writing screen dumps to standard output")
+                            ->type_name("FILE");
+  app.add_option("--svg", options.svg, "also write each dump as DIR/screen-NNN.svg")
+      ->type_name("DIR")
+      ->needs(replay);
+  app.add_option("--trace", options.trace,
+                 "write each beep, tune and pause to FILE, a pause\n"
+                 "followed by the screen as it stands")
+      ->type_name("FILE")
+      ->needs(replay);
+  auto run_tool = tools::add_tool_commands(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return app.exit(done, std::cout, std::cerr);
+  } catch (const CLI::ParseError& failure) {
+    std::cerr << "reelchronicle: " << failure.what() << "\n"
+              << "(reelchronicle --help lists the options)\n";
     return 2;
   }
-  return std::nullopt;
+  options.sound = sound == "on";
+  return run_tool();
 }
 
 std::optional<std::string> read_script(const std::string& name) {

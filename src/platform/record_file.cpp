@@ -210,10 +210,18 @@ std::string RecordFile::read_run(int first, int count) {
 }
 
 void RecordFile::write(int n, std::string_view record) {
-  if (!is_open()) throw DeviceError{error::BadFileNumber};
-  off_t offset = offset_of(n);
   std::string bytes(record.substr(0, static_cast<std::size_t>(length_)));
   bytes.resize(static_cast<std::size_t>(length_), ' ');
+  write_run(n, bytes);
+}
+
+void RecordFile::write_run(int first, std::string_view bytes) {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  const auto count = static_cast<int>(bytes.size() / static_cast<std::size_t>(length_));
+  if (count < 1 || bytes.size() % static_cast<std::size_t>(length_) != 0)
+    throw DeviceError{error::BadRecordNumber};
+  offset_of(first + count - 1);
+  off_t offset = offset_of(first);
   off_t old_size = files_.size(fd_);
   if (old_size < 0) fail(static_cast<int>(old_size));
   std::size_t done = 0;
@@ -245,6 +253,13 @@ void RecordFile::sync() {
   // A failed flush is not retried: the kernel may have dropped the pages it could not write.
   written_ = grown_ = false;
   if (status < 0) fail(status);
+}
+
+void RecordFile::truncate(off_t length) {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  int status = files_.ftruncate(fd_, length);
+  if (status < 0) fail(status);
+  written_ = grown_ = true;
 }
 
 void RecordFile::remove(FileSystem& files, const std::string& directory, const std::string& name) {

@@ -60,10 +60,14 @@ class RecordFile {
   // Stores exactly one record; writing past the end extends the file. A failed write that
   // would have grown the file leaves it at its old length.
   void write(int n, std::string_view record);
+  // Stores whole records as records first, first + 1, ... in one write, as `write` does each.
+  void write_run(int first, std::string_view records);
   // The number of whole records the file holds; a cut-off record at the end does not count.
   int whole_records();
   // Makes what was written durable (fdatasync, or fsync when the size changed).
   void sync();
+  // Cuts (or extends with NUL bytes) the file to `length` bytes.
+  void truncate(off_t length);
 
   int record_length() const { return length_; }
   const std::string& path() const { return path_; }

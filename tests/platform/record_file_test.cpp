@@ -134,6 +134,20 @@ TEST(RecordFile, AFailedAppendLeavesNoPartialRecord) {
   EXPECT_EQ(read_bytes(dir.file("DATA.DAT")), "0123456789");
 }
 
+TEST(RecordFile, ARunOfRecordsInOneWrite) {
+  TempDir dir;
+  FillingDisk disk(4 * 3 + 2);
+  RecordFile file(disk, dir.path.string(), "DATA.DAT", 4);
+  file.open();
+  file.write_run(2, "bbbbcccc");
+  file.write(1, "aaaa");
+  EXPECT_EQ(read_bytes(dir.file("DATA.DAT")), "aaaabbbbcccc");
+  // Only whole records; a run the disk cannot hold leaves the file as it was.
+  EXPECT_THROW(file.write_run(4, "ddd"), DeviceError);
+  EXPECT_THROW(file.write_run(4, "ddddeeee"), DeviceError);
+  EXPECT_EQ(read_bytes(dir.file("DATA.DAT")), "aaaabbbbcccc");
+}
+
 TEST(RecordFile, SyncFlushesOnlyWhatWasWritten) {
   TempDir dir;
   FillingDisk disk(1000);

@@ -1,0 +1,395 @@
+// What the three files hold that the record layout does not allow, and the mends that cannot
+// lose anything: clearing bad links, filling gaps and short files with empty records, cutting
+// a partial last record. A title's text is never changed.
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <map>
+
+#include "entry/entry.h"
+#include "platform/errors.h"
+#include "tools/internal.h"
+#include "tools/tools.h"
+
+namespace tools {
+namespace {
+
+std::string quoted(std::string_view bytes) {
+  std::string text(1, '"');
+  text += to_utf8(bytes);
+  text += '"';
+  return text;
+}
+
+bool all_nul(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char ch) { return ch == '\0'; });
+}
+
+// Characters from `allowed` and then blanks only, at least one character.
+bool reads_as(std::string_view field, std::string_view allowed) {
+  std::size_t end = field.find_last_not_of(' ');
+  if (end == std::string_view::npos) return false;
+  return field.substr(0, end + 1).find_first_not_of(allowed) == std::string_view::npos;
+}
+
+std::string record_name(const FileImage& file, int n) {
+  return file.name + " record " + std::to_string(n);
+}
+
+// The form's cost: an optional blank, digits with at most one point, then blanks; older
+// records may add a power of ten (" 1.2E+08").
+bool cost_reads(std::string_view cost) {
+  std::string_view text = cost.substr(cost.starts_with(' ') ? 1 : 0);
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  std::size_t exponent = text.find_first_of("EeDd");
+  if (exponent != std::string_view::npos) {
+    std::string_view power = text.substr(exponent + 1);
+    if (!power.empty() && (power[0] == '+' || power[0] == '-')) power.remove_prefix(1);
+    if (power.empty() || power.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    text = text.substr(0, exponent);
+  }
+  return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
+         std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+}
+
+struct Finding {
+  std::string text;
+  bool mendable = false;
+};
+
+// The mends of one file: records to write and, for a partial last record, the length to cut
+// it back to.
+struct FileMends {
+  std::map<int, std::string> records;
+  std::optional<off_t> cut_to;
+  bool any() const { return !records.empty() || cut_to.has_value(); }
+};
+
+struct Checker {
+  const CatalogueImage& catalogue;
+  std::vector<Finding> findings;
+  FileMends titles, extended, purchases;
+
+  void find(const std::string& text, bool mendable = false) {
+    findings.push_back({text, mendable});
+  }
+  // A record of status 0 that is not a run of NUL bytes.
+  bool holds_title(int n) const {
+    auto bytes = catalogue.titles.record(n);
+    return bytes && (*bytes)[0] == store::InUseMarker && !all_nul(*bytes);
+  }
+
+  void check_length(const FileImage& file, int prepared, const std::string& empty,
+                    FileMends& mends);
+  void check_titles();
+  void check_title_fields(int n, const store::TitleRecord& title);
+  void check_links();
+  void check_extended();
+  void check_purchases();
+};
+
+void Checker::check_length(const FileImage& file, int prepared, const std::string& empty,
+                           FileMends& mends) {
+  const off_t length = file.record_length;
+  off_t held = file.records();
+  if (!file.exists) {
+    find(file.name + ": missing", true);
+  } else if (file.size > length * file.last_record) {
+    find(file.name + ": " + std::to_string(file.size - length * file.last_record) +
+         " bytes after record " + std::to_string(file.last_record) + ", which are never read");
+  } else if (file.size % length != 0) {
+    find(file.name + ": a partial record of " + std::to_string(file.size % length) +
+             " bytes after record " + std::to_string(held),
+         true);
+    mends.cut_to = held * length;
+  }
+  if (file.exists && held < prepared)
+    find(file.name + ": holds " + std::to_string(held) + " records; a reset makes " +
+             std::to_string(prepared),
+         true);
+  for (int n = static_cast<int>(held) + 1; n <= prepared; ++n) mends.records[n] = empty;
+}
+
+void Checker::check_titles() {
+  const FileImage& file = catalogue.titles;
+  check_length(file, store::LastTitleRecord, store::TitleRecord{}.bytes(), titles);
+  for (int n = 1; n <= file.records(); ++n) {
+    std::string_view bytes = *file.record(n);
+    store::TitleRecord title = catalogue.title(n);
+    if (all_nul(bytes)) {
+      find(record_name(file, n) + ": all NUL bytes, a gap rather than a title", true);
+      titles.records[n] = store::TitleRecord{}.bytes();
+    } else if (title.status() != store::InUseMarker && title.status() != store::FreeMarker) {
+      find(record_name(file, n) + ": status " + std::to_string(title.status()) +
+           " is neither 0 (in use) nor 7 (free)");
+    } else if (title.status() == store::InUseMarker && n == store::LastTitleRecord) {
+      find(record_name(file, n) + ": holds a title, but this last record must stay free");
+    } else if (title.status() == store::InUseMarker) {
+      check_title_fields(n, title);
+    }
+  }
+}
+
+void Checker::check_title_fields(int n, const store::TitleRecord& title) {
+  std::string where = record_name(catalogue.titles, n) + ": ";
+  auto code = [&](const std::string& what, const std::string& stored, bool known) {
+    if (!known) find(where + what + " " + quoted(stored) + " is not in its code table");
+  };
+  auto in = [](std::string_view codes, const std::string& stored) {
+    return stored.size() == 1 && stored != " " && codes.find(stored) != std::string_view::npos;
+  };
+  code("medium", title.medium(), in("BVCULXEO", title.medium()));
+  code("classification", title.classification(), in("ACDMWKSIOHNPUX", title.classification()));
+  code("chroma", title.chroma(), in("BC", title.chroma()));
+  code("sound", title.sound(), in("MHSR", title.sound()));
+  code("noise reduction", title.noise_reduction(), in("YN", title.noise_reduction()));
+  static constexpr std::string_view Ratings[] = {"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"};
+  code("rating", title.rating(),
+       std::find(std::begin(Ratings), std::end(Ratings), title.rating()) != std::end(Ratings));
+  std::string year = title.year();
+  bool year_reads = (std::isdigit(static_cast<unsigned char>(year[0])) &&
+                     (std::isdigit(static_cast<unsigned char>(year[1])) || year[1] == ' '));
+  if (!year_reads) find(where + "year " + quoted(year) + " does not read");
+  if (!reads_as(title.running_time(), "0123456789"))
+    find(where + "running time " + quoted(title.running_time()) + " does not read");
+  if (!reads_as(title.counter_index(), "0123456789./:"))
+    find(where + "counter " + quoted(title.counter_index()) + " does not read");
+}
+
+void Checker::check_links() {
+  std::map<int, int> owner;  // extended record -> the first title that points to it
+  const FileImage& file = catalogue.titles;
+  for (int n = 1; n <= std::min(file.records(), store::LastTitleRecord - 1); ++n) {
+    if (!holds_title(n)) continue;
+    store::TitleRecord title = catalogue.title(n);
+    int form = title.extended_form(), record = title.extended_record();
+    if (form == 0 && record == 0) continue;
+    std::string where = record_name(file, n) + ": ";
+    std::string problem;
+    if (form != 0 && form != 1 && form != 2) {
+      problem = "extended form " + std::to_string(form) + " is not 0, 1 or 2";
+    } else if (form == 0) {
+      problem = "extended record " + std::to_string(record) + " without an extended form";
+    } else if (record == 0) {
+      problem = "extended form " + std::to_string(form) + " without an extended record";
+    } else if (record < 1 || record > store::LastExtendedRecord) {
+      problem = "extended record " + std::to_string(record) + " is outside 1 to 1001";
+    } else if (record > catalogue.extended.records()) {
+      problem = "extended record " + std::to_string(record) + " is beyond the end of " +
+                catalogue.extended.name;
+    } else if (auto [first, fresh] = owner.emplace(record, n); !fresh) {
+      problem = "extended record " + std::to_string(record) + " is also the description of title " +
+                std::to_string(first->second);
+    }
+    if (!problem.empty()) {
+      find(where + problem + "; the link is cleared", true);
+      title.set_extended_form(0);
+      title.set_extended_record(0);
+      titles.records[n] = title.bytes();
+      continue;
+    }
+    store::ExtendedRecord description = catalogue.extended_record(record);
+    if (description.kind() == store::ErasedKind) {
+      // Marked in use again, so that the next new description does not take it.
+      find(record_name(catalogue.extended, record) + ": the description of title " +
+               std::to_string(n) + " is marked erased (kind 101)",
+           true);
+      description.set_kind(99);
+      extended.records[record] = description.bytes();
+    }
+  }
+}
+
+void Checker::check_extended() {
+  const FileImage& file = catalogue.extended;
+  store::ExtendedRecord placeholder;
+  placeholder.set_kind(store::PlaceholderKind);
+  check_length(file, 1, placeholder.bytes(), extended);
+  std::set<int> linked;
+  for (int n = 1; n < store::LastTitleRecord; ++n) {
+    store::TitleRecord title = catalogue.title(n);
+    if (title.status() == store::InUseMarker && catalogue.description(title))
+      linked.insert(title.extended_record_number());
+  }
+  store::ExtendedRecord erased;
+  erased.set_kind(store::ErasedKind);
+  for (int n = 1; n <= file.records(); ++n) {
+    std::string_view bytes = *file.record(n);
+    auto kind = static_cast<std::uint8_t>(bytes[0]);
+    if (all_nul(bytes)) {
+      bool free = !linked.count(n);
+      find(record_name(file, n) + ": all NUL bytes" +
+               (free ? ", a gap" : ", yet title links to it and it is left as it is"),
+           free);
+      if (free) extended.records[n] = erased.bytes();
+    } else if (kind != 0 && kind != 99 && kind != store::ErasedKind &&
+               kind != store::PlaceholderKind) {
+      find(record_name(file, n) + ": kind " + std::to_string(kind) +
+           " is none of 0, 99 (c), 101 (e) and 255");
+    }
+  }
+}
+
+void Checker::check_purchases() {
+  const FileImage& file = catalogue.purchases;
+  check_length(file, store::LastPurchaseRecord, store::PurchaseRecord{}.bytes(), purchases);
+  for (int n = 1; n <= file.records(); ++n) {
+    std::string_view bytes = *file.record(n);
+    if (all_nul(bytes)) {
+      find(record_name(file, n) + ": all NUL bytes, a gap", true);
+      purchases.records[n] = store::PurchaseRecord{}.bytes();
+      continue;
+    }
+    // Only a title in use has its purchase record read.
+    if (!holds_title(n)) continue;
+    store::PurchaseRecord purchase = catalogue.purchase(n);
+    std::string where = record_name(file, n) + ": ";
+    bool no_purchase = purchase.purchased() == store::NoPurchaseDate;
+    if (no_purchase != (purchase.last_viewed() == store::NoPurchaseDate) ||
+        no_purchase != (purchase.cost() == store::NoPurchaseCost)) {
+      find(where + "the no-purchase marker " + quoted(bytes) + " is incomplete");
+      continue;
+    }
+    if (no_purchase) continue;
+    for (auto [what, date] : {std::pair{"date purchased", purchase.purchased()},
+                              std::pair{"date last viewed", purchase.last_viewed()}})
+      if (!reads_as(date, "0123456789") || date.find(' ') != std::string::npos)
+        find(where + what + " " + quoted(date) + " does not read");
+    if (!cost_reads(purchase.cost()))
+      find(where + "cost " + quoted(purchase.cost()) + " does not read");
+  }
+}
+
+// Copies a file byte for byte to `backup` and makes the copy durable.
+void copy_file(platform::FileSystem& files, const std::string& from, const std::string& backup) {
+  auto fail = [](long status) {
+    throw platform::DeviceError{platform::file_error_number(static_cast<int>(-status))};
+  };
+  int in = files.open(from, O_RDONLY | O_CLOEXEC, 0);
+  if (in < 0) fail(in);
+  int out = files.open(backup, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    files.close(in);
+    fail(out);
+  }
+  std::string chunk(1 << 16, '\0');
+  long status = 0;
+  for (off_t offset = 0;;) {
+    ssize_t got = files.pread(in, chunk.data(), chunk.size(), offset);
+    if (got == -EINTR) continue;
+    if (got <= 0) {
+      status = got;
+      break;
+    }
+    for (ssize_t done = 0; done < got && status == 0;) {
+      ssize_t put =
+          files.pwrite(out, chunk.data() + done, static_cast<size_t>(got - done), offset + done);
+      if (put == -EINTR) continue;
+      if (put <= 0)
+        status = put < 0 ? put : -ENOSPC;
+      else
+        done += put;
+    }
+    if (status != 0) break;
+    offset += got;
+  }
+  if (status == 0) status = files.fsync(out);
+  files.close(in);
+  files.close(out);
+  if (status < 0) fail(status);
+}
+
+void apply(platform::RecordFile& file, const FileMends& mends, std::set<int>& touched) {
+  file.open();
+  if (mends.cut_to) {
+    touched.insert(static_cast<int>(*mends.cut_to / file.record_length()) + 1);
+    file.truncate(*mends.cut_to);
+  }
+  for (const auto& [n, bytes] : mends.records) {
+    touched.insert(n);
+    file.write(n, bytes);
+  }
+  file.sync();
+}
+
+// Copies, then mends; on a failure every file is put back as it was read.
+bool repair(platform::FileSystem& files, const std::string& directory, const Checker& checker,
+            std::ostream& err) {
+  const CatalogueImage& before = checker.catalogue;
+  try {
+    for (const FileImage* file : {&before.titles, &before.extended, &before.purchases}) {
+      if (!file->exists) continue;
+      std::string path = platform::RecordFile::resolve(files, directory, file->name);
+      copy_file(files, path, path + ".bak");
+    }
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the copies could not be made (" << error_text(failure.number)
+        << "); nothing was mended\n";
+    return false;
+  }
+  store::Store store(files, directory);
+  std::set<int> touched_titles, touched_extended, touched_purchases;
+  try {
+    if (checker.titles.any()) apply(store.title_file, checker.titles, touched_titles);
+    if (checker.extended.any()) apply(store.extended_file, checker.extended, touched_extended);
+    if (checker.purchases.any()) apply(store.purchase_file, checker.purchases, touched_purchases);
+    store.close_all();
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the repair failed (" << error_text(failure.number) << ")";
+    try {
+      restore_file(store.title_file, before.titles, touched_titles, files, directory);
+      restore_file(store.extended_file, before.extended, touched_extended, files, directory);
+      restore_file(store.purchase_file, before.purchases, touched_purchases, files, directory);
+      err << "; the files are as they were\n";
+    } catch (const platform::DeviceError& again) {
+      err << " and the files could not be put back (" << error_text(again.number)
+          << "): the *.bak copies hold them as they were\n";
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int check_catalogue(platform::FileSystem& files, const std::string& directory, bool mend,
+                    std::ostream& out, std::ostream& err) {
+  ToolLock lock;
+  if (!lock.take(files, directory, err)) return 1;
+  CatalogueImage catalogue;
+  try {
+    catalogue = read_catalogue(files, directory);
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return 1;
+  }
+  Checker checker{catalogue, {}, {}, {}, {}};
+  checker.check_titles();
+  checker.check_links();
+  checker.check_extended();
+  checker.check_purchases();
+  if (checker.findings.empty()) {
+    out << "the catalogue is sound\n";
+    return 0;
+  }
+  int mendable = static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(),
+                                                [](const Finding& f) { return f.mendable; }));
+  // Nothing to mend: no copies, not one write.
+  bool mended = mend && mendable > 0 && repair(files, directory, checker, err);
+  for (const Finding& finding : checker.findings)
+    out << finding.text << (mended && finding.mendable ? " (mended)" : "") << "\n";
+  out << checker.findings.size() << (checker.findings.size() == 1 ? " finding" : " findings");
+  if (mended)
+    out << ", " << mendable << " mended; the files as they were are in *.bak";
+  else if (mendable > 0 && !mend)
+    out << ", " << mendable << " of them can be mended with check --repair";
+  else if (mend && mendable == 0)
+    out << ", none of them safe to mend";
+  out << "\n";
+  return 1;
+}
+
+}  // namespace tools

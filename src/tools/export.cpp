@@ -1,0 +1,104 @@
+#include <cctype>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/errors.h"
+#include "tools/internal.h"
+#include "tools/tools.h"
+
+namespace tools {
+namespace {
+
+void append_csv_line(std::string& text, const TitleRow& row) {
+  for (int column = 0; column < ColumnCount; ++column) {
+    if (column > 0) text += ',';
+    append_csv_field(text, row[column]);
+  }
+  text += "\r\n";
+}
+
+// The title number and the cost as JSON numbers (a cost that does not read stays text, and a
+// title without purchase data has none); every other value as text.
+nlohmann::ordered_json json_value(int column, const std::string& value) {
+  if (column == Number) return std::stoi(value);
+  if (column != Cost) return value;
+  if (value.empty()) return nullptr;
+  if (value.find_first_not_of("0123456789") == std::string::npos) return std::stoll(value);
+  // Plain decimals, and the power-of-ten form older records hold (" 1.2E+08").
+  std::size_t used = 0;
+  double number = 0;
+  if (value.find_first_not_of("0123456789.Ee+-") == std::string::npos &&
+      std::isdigit(static_cast<unsigned char>(value[0]))) {
+    try {
+      number = std::stod(value, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+  }
+  if (used != value.size() || !std::isfinite(number)) return value;
+  return number;
+}
+
+// Every title in use, one row at a time, so that a thousand titles never sit in memory twice.
+template <typename TakeRow>
+void visit_titles(const CatalogueImage& catalogue, TakeRow take_row) {
+  for (int n = 1; n < store::LastTitleRecord; ++n) {
+    auto record = catalogue.titles.record(n);
+    if (record && (*record)[0] == store::InUseMarker) take_row(export_row(catalogue, n));
+  }
+}
+
+std::string csv_text(const CatalogueImage& catalogue) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(catalogue.titles.records()) * 400);
+  TitleRow header;
+  for (int column = 0; column < ColumnCount; ++column) header[column] = column_name(column);
+  append_csv_line(text, header);
+  visit_titles(catalogue, [&](const TitleRow& row) { append_csv_line(text, row); });
+  return text;
+}
+
+std::string json_text(const CatalogueImage& catalogue) {
+  auto titles = nlohmann::ordered_json::array();
+  visit_titles(catalogue, [&](const TitleRow& row) {
+    nlohmann::ordered_json title;
+    for (int column = 0; column < ColumnCount; ++column)
+      title[column_name(column)] = json_value(column, row[column]);
+    titles.push_back(std::move(title));
+  });
+  return titles.dump(2) + "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> export_text(platform::FileSystem& files, const std::string& directory,
+                                       Format format, std::ostream& err) {
+  ToolLock lock;
+  if (!lock.take(files, directory, err)) return std::nullopt;
+  try {
+    CatalogueImage catalogue = read_catalogue(files, directory);
+    if (!catalogue.titles.exists) {
+      err << "reelchronicle: there is no catalogue here (no " << store::TitleFileName << ")\n";
+      return std::nullopt;
+    }
+    return format == Format::Json ? json_text(catalogue) : csv_text(catalogue);
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return std::nullopt;
+  }
+}
+
+int export_catalogue(platform::FileSystem& files, const std::string& directory, Format format,
+                     std::ostream& out, std::ostream& err) {
+  auto text = export_text(files, directory, format, err);
+  if (!text) return 1;
+  out.write(text->data(), static_cast<std::streamsize>(text->size()));
+  out.flush();
+  if (!out) {
+    err << "reelchronicle: the export could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tools

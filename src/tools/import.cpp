@@ -1,0 +1,388 @@
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/errors.h"
+#include "tools/internal.h"
+#include "tools/tools.h"
+
+namespace tools {
+namespace {
+
+// A whole catalogue exports to well under a megabyte; anything far larger is not an export.
+constexpr std::uintmax_t LargestImportFile = 16u << 20;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The titles accepted so far and the refusals, row by row as the file is read.
+struct ImportFile {
+  std::vector<NewTitle> titles;
+  std::vector<Refusal> refused;
+
+  void take(const ImportRow& row) {
+    if (auto title = accept_row(row, refused)) titles.push_back(std::move(*title));
+  }
+};
+
+std::optional<std::string> read_import_file(const std::string& path, std::ostream& err) {
+  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+  std::error_code failure;
+  auto status = std::filesystem::status(path, failure);
+  std::string problem;
+  std::uintmax_t size = 0;
+  if (!std::filesystem::exists(status)) {
+    problem = "there is no such file";
+  } else if (std::filesystem::is_directory(status)) {
+    problem = "is a directory, not a file";
+  } else if (std::filesystem::is_regular_file(status)) {
+    size = std::filesystem::file_size(path, failure);
+    if (size > LargestImportFile) problem = TooLarge;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (problem.empty() && !file) problem = "cannot be read";
+  std::string text;
+  if (problem.empty()) {
+    // A pipe or a device has no size to check beforehand: read no more than the limit.
+    text.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount()) {
+      text.append(chunk, static_cast<std::size_t>(file.gcount()));
+      if (text.size() > LargestImportFile) {
+        problem = TooLarge;
+        break;
+      }
+    }
+    if (problem.empty() && file.bad()) problem = "cannot be read";
+  }
+  if (!problem.empty()) {
+    err << "reelchronicle: " << path << ": " << problem << "\n";
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The header names the columns; every record after it is a row.
+class CsvRows {
+ public:
+  explicit CsvRows(ImportFile& file) : file_(file) {}
+
+  void take(CsvRecord& record) {
+    if (!header_read_) {
+      header_read_ = true;
+      read_header(record);
+    } else if (header_good_) {
+      take_row(record);
+    }
+  }
+
+ private:
+  void read_header(const CsvRecord& header) {
+    std::set<int> seen;
+    for (const std::string& field : header.fields) {
+      std::string name(field);
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(' ') + 1);
+      auto column = column_of(name);
+      if (!column)
+        file_.refused.push_back({header.line, name, "is not a column of an export"});
+      else if (!seen.insert(*column).second)
+        file_.refused.push_back({header.line, name, "is a column named twice"});
+      columns_.push_back(column.value_or(-1));
+    }
+    header_good_ = file_.refused.empty();
+  }
+
+  void take_row(CsvRecord& record) {
+    if (record.fields.size() != columns_.size()) {
+      file_.refused.push_back({record.line, "",
+                               "has " + std::to_string(record.fields.size()) +
+                                   " fields where the header has " +
+                                   std::to_string(columns_.size())});
+      return;
+    }
+    row_.line = record.line;
+    for (auto& value : row_.values) value.clear();
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+      row_.values[columns_[k]].swap(record.fields[k]);
+    file_.take(row_);
+  }
+
+  ImportFile& file_;
+  bool header_read_ = false, header_good_ = false;
+  std::vector<int> columns_;
+  ImportRow row_;
+};
+
+void read_csv(std::string_view text, ImportFile& file) {
+  CsvRows rows(file);
+  if (auto error = parse_csv(text, [&](CsvRecord& record) { rows.take(record); }))
+    file.refused.push_back(*error);
+}
+
+int line_at(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
+
+// The line on which each object of the top-level array begins.
+std::vector<int> object_lines(std::string_view text) {
+  std::vector<int> lines;
+  int depth = 0, line = 1;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (ch == '\n') ++line;
+    if (in_string) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        in_string = false;
+      continue;
+    }
+    if (ch == '"') in_string = true;
+    if (ch == '{' || ch == '[') {
+      if (ch == '{' && depth == 1) lines.push_back(line);
+      ++depth;
+    }
+    if (ch == '}' || ch == ']') --depth;
+  }
+  return lines;
+}
+
+void read_json(std::string_view text, ImportFile& file) {
+  nlohmann::json titles;
+  try {
+    titles = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& failure) {
+    std::string reason = failure.what();
+    reason = reason.substr(reason.find(": ") + 2);
+    file.refused.push_back({line_at(text, failure.byte == 0 ? 0 : failure.byte - 1), "", reason});
+    return;
+  }
+  if (!titles.is_array()) {
+    file.refused.push_back({1, "", "is not an array of titles"});
+    return;
+  }
+  std::vector<int> lines = object_lines(text);
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    int line = k < lines.size() ? lines[k] : 1;
+    const nlohmann::json& title = titles[k];
+    if (!title.is_object()) {
+      file.refused.push_back({line, "", "title " + std::to_string(k + 1) + " is not an object"});
+      continue;
+    }
+    ImportRow row{line, {}};
+    bool taken = true;
+    for (const auto& [name, value] : title.items()) {
+      auto column = column_of(name);
+      if (!column) {
+        file.refused.push_back({line, name, "is not a member of an export"});
+        taken = false;
+      } else if (value.is_string()) {
+        row.values[*column] = value.get<std::string>();
+      } else if (value.is_number()) {
+        row.values[*column] = value.dump();
+      } else if (!value.is_null()) {
+        file.refused.push_back({line, name, "is neither text nor a number"});
+        taken = false;
+      }
+    }
+    if (taken) file.take(row);
+  }
+}
+
+std::string taken_reason(const CatalogueImage& catalogue, int n) {
+  int status = catalogue.title(n).status();
+  if (status == store::InUseMarker)
+    return "title " + std::to_string(n) + " is already in the catalogue";
+  return "title slot " + std::to_string(n) + " is not free (its status is " +
+         std::to_string(status) + "; see check)";
+}
+
+// Title slots and extended records for the accepted titles, in the order the form would take
+// them; refusals when the catalogue has too few.
+void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles,
+                  std::vector<Refusal>& refused) {
+  auto free_slot = [&](int n) { return catalogue.title(n).status() == store::FreeMarker; };
+  std::map<int, int> line_of_number;
+  for (const NewTitle& title : titles) {
+    if (title.number == 0) continue;
+    auto [earlier, first] = line_of_number.emplace(title.number, title.line);
+    if (!first)
+      refused.push_back({title.line, column_name(Number),
+                         "title " + std::to_string(title.number) + " is also on line " +
+                             std::to_string(earlier->second)});
+    else if (!free_slot(title.number))
+      refused.push_back({title.line, column_name(Number), taken_reason(catalogue, title.number)});
+  }
+  int next_slot = 1;
+  for (NewTitle& title : titles) {
+    if (title.number != 0) continue;
+    while (next_slot < store::LastTitleRecord &&
+           (!free_slot(next_slot) || line_of_number.count(next_slot)))
+      ++next_slot;
+    if (next_slot == store::LastTitleRecord) {
+      refused.push_back({title.line, column_name(Number),
+                         "no free title slot is left (the catalogue holds 1000 titles)"});
+      continue;
+    }
+    title.number = next_slot++;
+  }
+
+  // An erased record, or one past the end of the file, that no title still points to.
+  std::set<int> linked;
+  for (int n = 1; n < store::LastTitleRecord; ++n) {
+    store::TitleRecord title = catalogue.title(n);
+    if (title.status() == store::InUseMarker && catalogue.description(title))
+      linked.insert(title.extended_record_number());
+  }
+  int next_record = 1;
+  auto free_record = [&](int n) {
+    return !linked.count(n) && (n > catalogue.extended.records() ||
+                                catalogue.extended_record(n).kind() == store::ErasedKind);
+  };
+  for (NewTitle& title : titles) {
+    if (!title.description) continue;
+    while (next_record <= store::LastExtendedRecord && !free_record(next_record)) ++next_record;
+    if (next_record > store::LastExtendedRecord) {
+      refused.push_back({title.line, column_name(ExtendedForm),
+                         "no free record is left in the extended-description file"});
+      continue;
+    }
+    title.title.set_extended_record(static_cast<std::int16_t>(next_record++));
+  }
+}
+
+// The records an import writes into one file, by number.
+using Records = std::map<int, std::string>;
+
+// The records of the titles, with the gap between the end of each file and its first new
+// record filled with that file's empty record, as every write past the end does.
+struct Planned {
+  Records titles, extended, purchases;
+
+  Planned(const CatalogueImage& before, const std::vector<NewTitle>& new_titles) {
+    for (const NewTitle& title : new_titles) {
+      titles[title.number] = title.title.bytes();
+      purchases[title.number] = title.purchase.bytes();
+      if (title.description) {
+        store::ExtendedRecord description;
+        description.set_kind(99);
+        description.set_text(*title.description);
+        extended[title.title.extended_record()] = description.bytes();
+      }
+    }
+    store::ExtendedRecord erased;
+    erased.set_kind(store::ErasedKind);
+    fill_gap(titles, before.titles, store::TitleRecord{}.bytes());
+    fill_gap(extended, before.extended, erased.bytes());
+    fill_gap(purchases, before.purchases, store::PurchaseRecord{}.bytes());
+  }
+
+  static void fill_gap(Records& records, const FileImage& before, const std::string& empty) {
+    if (records.empty()) return;
+    for (int n = before.records() + 1; n < records.rbegin()->first; ++n) records.emplace(n, empty);
+  }
+};
+
+// Each run of consecutive records in one write: an import into a reset catalogue is three.
+void write_runs(platform::RecordFile& file, const Records& records) {
+  for (auto it = records.begin(); it != records.end();) {
+    int first = it->first, next = first;
+    std::string run;
+    for (; it != records.end() && it->first == next; ++it, ++next) run += it->second;
+    file.write_run(first, run);
+  }
+}
+
+void write_titles(store::Store& store, const Planned& planned) {
+  store.open_all();
+  // The descriptions are on the disk before any title points to them.
+  write_runs(store.extended_file, planned.extended);
+  store.extended_file.sync();
+  write_runs(store.purchase_file, planned.purchases);
+  write_runs(store.title_file, planned.titles);
+  store.purchase_file.sync();
+  store.title_file.sync();
+  store.close_all();
+}
+
+std::set<int> numbers(const Records& records) {
+  std::set<int> keys;
+  for (const auto& [n, bytes] : records) keys.insert(n);
+  return keys;
+}
+
+// The titles of the file, checked against the form's rules and placed in the catalogue; nothing
+// (with every refusal on err) when any row is refused.
+std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Format format,
+                                                    const CatalogueImage& catalogue,
+                                                    const std::string& path, std::ostream& err) {
+  if (content.starts_with(ByteOrderMark)) content.remove_prefix(ByteOrderMark.size());
+  ImportFile file;
+  if (format == Format::Json)
+    read_json(content, file);
+  else
+    read_csv(content, file);
+  std::vector<NewTitle>& titles = file.titles;
+  if (file.refused.empty()) place_titles(catalogue, titles, file.refused);
+  if (file.refused.empty() && titles.empty())
+    file.refused.push_back({1, "", "the file holds no titles"});
+  if (file.refused.empty()) return std::move(file.titles);
+  std::stable_sort(file.refused.begin(), file.refused.end(),
+                   [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
+  for (const Refusal& refusal : file.refused)
+    err << path << ":" << refusal.line << ": "
+        << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
+  err << "reelchronicle: nothing was imported\n";
+  return std::nullopt;
+}
+
+// Writes every title; after a failure, puts every file back as `before` shows it.
+bool write_or_restore(platform::FileSystem& files, const std::string& directory,
+                      const CatalogueImage& before, const std::vector<NewTitle>& titles,
+                      std::ostream& err) {
+  store::Store store(files, directory);
+  const Planned planned(before, titles);
+  try {
+    write_titles(store, planned);
+    return true;
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
+  }
+  try {
+    restore_file(store.title_file, before.titles, numbers(planned.titles), files, directory);
+    restore_file(store.extended_file, before.extended, numbers(planned.extended), files, directory);
+    restore_file(store.purchase_file, before.purchases, numbers(planned.purchases), files,
+                 directory);
+    err << "; the catalogue is as it was\n";
+  } catch (const platform::DeviceError& again) {
+    err << " and the catalogue could not be put back (" << error_text(again.number)
+        << "): it may hold part of the import\n";
+  }
+  return false;
+}
+
+}  // namespace
+
+int import_catalogue(platform::FileSystem& files, const std::string& directory,
+                     const std::string& path, Format format, std::ostream& out, std::ostream& err) {
+  auto text = read_import_file(path, err);
+  if (!text) return 1;
+  ToolLock lock;
+  if (!lock.take(files, directory, err)) return 1;
+  CatalogueImage before;
+  try {
+    before = read_catalogue(files, directory);
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return 1;
+  }
+  auto titles = checked_titles(*text, format, before, path, err);
+  if (!titles || !write_or_restore(files, directory, before, *titles, err)) return 1;
+  out << "imported " << titles->size() << (titles->size() == 1 ? " title\n" : " titles\n");
+  return 0;
+}
+
+}  // namespace tools

@@ -1,0 +1,250 @@
+// The new-title form's rules for the values of one imported row: what the form would store
+// for what was typed, and a refusal where the form could not have stored it.
+#include <algorithm>
+#include <string_view>
+
+#include "entry/entry.h"
+#include "tools/internal.h"
+
+namespace tools {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  auto start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return upper;
+}
+
+// The cost as the form stores it, for digits with at most one point; nothing for any other
+// text, or for a number that needs more than the field's 8 characters (the form's field could
+// not have taken it, and cutting it would change its value).
+std::optional<std::string> stored_cost(std::string_view typed) {
+  auto point = typed.find('.');
+  std::string_view whole = typed.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : typed.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction)))
+    return std::nullopt;
+  whole = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  std::size_t length = std::max<std::size_t>(whole.size(), fraction.empty() ? 1 : 0) +
+                       (fraction.empty() ? 0 : fraction.size() + 1);
+  if (length > 8) return std::nullopt;
+  return entry::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") +
+                          std::string(fraction));
+}
+
+class RowRules {
+ public:
+  RowRules(const ImportRow& row, std::vector<Refusal>& refused) : row_(row), refused_(refused) {}
+
+  bool accepted() const { return accepted_; }
+
+  void refuse(int column, std::string reason) {
+    refused_.push_back({row_.line, column_name(column), std::move(reason)});
+    accepted_ = false;
+  }
+
+  // The value in the PC character set with its padding blanks taken off (and its leading
+  // blanks, where the form removes them), checked against the field's width; nothing when
+  // refused.
+  std::optional<std::string> text(int column, std::size_t width, bool leading_removed = false) {
+    Decoded decoded = from_utf8(row_.values[column]);
+    if (!decoded.error.empty()) {
+      refuse(column, decoded.error);
+      return std::nullopt;
+    }
+    std::string_view value = decoded.cp437;
+    value = value.substr(0, value.find_last_not_of(' ') + 1);
+    if (leading_removed) value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    if (value.size() > width) {
+      refuse(column, "is " + std::to_string(value.size()) + " characters long; the field holds " +
+                         std::to_string(width));
+      return std::nullopt;
+    }
+    return std::string(value);
+  }
+
+  // A value of plain ASCII with the blanks around it taken off.
+  std::string word(int column) { return std::string(trim(row_.values[column])); }
+
+  // A one-letter code of a table, upper-cased; `fallback` when empty.
+  std::string code(int column, std::string_view codes, std::string_view fallback,
+                   std::string_view what) {
+    std::string typed = upper_case(word(column));
+    if (typed.empty()) return std::string(fallback);
+    if (typed.size() != 1 || codes.find(typed[0]) == std::string_view::npos) {
+      std::string listed;
+      for (char ch : codes) listed += (listed.empty() ? "" : ", ") + std::string(1, ch);
+      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) + " code (" +
+                         listed + ")");
+    }
+    return typed;
+  }
+
+ private:
+  const ImportRow& row_;
+  std::vector<Refusal>& refused_;
+  bool accepted_ = true;
+};
+
+void take_number(RowRules& rules, NewTitle& title) {
+  std::string typed = rules.word(Number);
+  if (typed.empty()) return;
+  if (!all_digits(typed) || typed.size() > 4 || std::stoi(typed) < 1 || std::stoi(typed) > 1000) {
+    rules.refuse(Number, "\"" + typed + "\" is not a title number from 1 to 1000");
+    return;
+  }
+  title.number = std::stoi(typed);
+}
+
+void take_texts(RowRules& rules, store::TitleRecord& record) {
+  // The form removes the title's leading blanks and upper-cases it as it echoes.
+  if (auto title = rules.text(Title, 40, true)) record.set_title(upper_case(*title));
+  if (auto artist = rules.text(Artist, 28)) record.set_artist(*artist);
+  if (auto description = rules.text(ShortDescription, 76))
+    record.set_short_description(*description);
+}
+
+void take_year(RowRules& rules, store::TitleRecord& record) {
+  std::string typed = rules.word(Year);
+  if (typed.size() == 4 && typed.starts_with("19")) typed = typed.substr(2);
+  if (!typed.empty() && (!all_digits(typed) || typed.size() > 2)) {
+    rules.refuse(Year,
+                 "\"" + typed + "\" is not a year from 1900 to 1999 (or its last two digits)");
+    return;
+  }
+  record.set_year(typed.empty() || std::stoi(typed) == 0 ? "00" : typed);
+}
+
+void take_counts(RowRules& rules, store::TitleRecord& record) {
+  std::string minutes = rules.word(RunningTime);
+  if (!minutes.empty() && (!all_digits(minutes) || minutes.size() > 3))
+    rules.refuse(RunningTime, "\"" + minutes + "\" is not a running time of up to three digits");
+  else
+    record.set_running_time(minutes.empty() || std::stoi(minutes) == 0 ? "000" : minutes);
+
+  std::string counter = rules.word(CounterIndex);
+  bool counter_characters = std::all_of(counter.begin(), counter.end(), [](char ch) {
+    return (ch >= '0' && ch <= '9') || ch == '.' || ch == '/' || ch == ':';
+  });
+  if (!counter_characters || counter.size() > 4)
+    rules.refuse(CounterIndex, "\"" + counter + "\" is not a counter of up to four of 0-9 . / :");
+  else
+    record.set_counter_index(counter.empty() ? "0000" : counter);
+}
+
+void take_codes(RowRules& rules, store::TitleRecord& record) {
+  record.set_medium(rules.code(Medium, "BVCULXEO", "O", "medium"));
+  record.set_classification(rules.code(Classification, "ACDMWKSIOHNPUX", "U", "classification"));
+  record.set_chroma(rules.code(Chroma, "BC", "B", "chroma"));
+  record.set_sound(rules.code(Sound, "MHSR", "M", "sound"));
+  record.set_noise_reduction(rules.code(NoiseReduction, "YN", "N", "noise reduction"));
+
+  std::string typed = upper_case(rules.word(Rating));
+  static constexpr std::string_view Spellings[] = {"NR", "G",     "PG", "PG-13", "P3", "R",
+                                                   "NC", "NC-17", "X",  "XX",    "XXX"};
+  if (!typed.empty() &&
+      std::find(std::begin(Spellings), std::end(Spellings), typed) == std::end(Spellings))
+    rules.refuse(Rating, "\"" + typed + "\" is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
+  else
+    record.set_rating(entry::rating_code(typed));
+}
+
+// The description lines as the 200 characters of the extended record.
+void take_description(RowRules& rules, NewTitle& title) {
+  std::string form = rules.word(ExtendedForm);
+  int width = 0, lines = 0;
+  if (form == "table") {
+    width = 20, lines = 10;
+    title.title.set_extended_form(1);
+  } else if (form == "paragraph") {
+    width = 50, lines = 4;
+    title.title.set_extended_form(2);
+  } else if (!form.empty() && form != "none") {
+    rules.refuse(ExtendedForm, "\"" + form + "\" is not a description form (table, paragraph)");
+    return;
+  }
+  std::string text;
+  for (int k = 0; k < lines; ++k) {
+    auto line = rules.text(Extended1 + k, static_cast<std::size_t>(width));
+    if (!line) continue;
+    line->resize(static_cast<std::size_t>(width), ' ');
+    text += *line;
+  }
+  for (int k = lines; k < 10; ++k) {
+    if (rules.word(Extended1 + k).empty()) continue;
+    rules.refuse(Extended1 + k, lines == 0 ? "a description line needs extended_form table or "
+                                             "paragraph"
+                                           : "a paragraph description has four lines");
+  }
+  if (lines > 0) title.description = text;
+}
+
+// An ISO date of the 1900s as six digits month-day-year; any two digits for month and day, as
+// the form takes them.
+std::optional<std::string> stored_date(RowRules& rules, int column) {
+  std::string typed = rules.word(column);
+  if (typed.empty()) return "000000";
+  bool shape = typed.size() == 10 && typed[4] == '-' && typed[7] == '-' &&
+               all_digits(typed.substr(0, 4)) && all_digits(typed.substr(5, 2)) &&
+               all_digits(typed.substr(8, 2));
+  if (!shape) {
+    rules.refuse(column, "\"" + typed + "\" is not a date like 1991-01-02");
+    return std::nullopt;
+  }
+  if (!typed.starts_with("19")) {
+    rules.refuse(column, "\"" + typed + "\" is not in the 1900s, the only century kept");
+    return std::nullopt;
+  }
+  return typed.substr(5, 2) + typed.substr(8, 2) + typed.substr(2, 2);
+}
+
+void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
+  auto purchased = stored_date(rules, Purchased);
+  auto last_viewed = stored_date(rules, LastViewed);
+  std::string typed = rules.word(Cost);
+  auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
+  if (!cost)
+    rules.refuse(Cost, "\"" + typed +
+                           "\" is not a cost of digits with at most one decimal point "
+                           "in 8 characters");
+  if (!purchased || !last_viewed || !cost) return;
+  purchase.set_purchased(*purchased);
+  purchase.set_last_viewed(*last_viewed);
+  purchase.set_cost(*cost);
+  if (*purchased == "000000" && *last_viewed == "000000" && purchase.cost_value() == 0)
+    purchase.set_no_purchase();
+}
+
+}  // namespace
+
+std::optional<NewTitle> accept_row(const ImportRow& row, std::vector<Refusal>& refused) {
+  RowRules rules(row, refused);
+  NewTitle title;
+  title.line = row.line;
+  title.title.set_status(store::InUseMarker);
+  take_number(rules, title);
+  take_texts(rules, title.title);
+  take_year(rules, title.title);
+  take_codes(rules, title.title);
+  take_counts(rules, title.title);
+  take_description(rules, title);
+  take_purchase(rules, title.purchase);
+  if (!rules.accepted()) return std::nullopt;
+  return title;
+}
+
+}  // namespace tools

@@ -1,0 +1,145 @@
+#pragma once
+// What the files of the catalogue tools share among themselves.
+#include <sys/types.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "store/store.h"
+
+namespace tools {
+
+// One data file as it lay on the disk when the tool started: its bytes up to its last record
+// (the rest, if any, is never read by the program) and its length.
+struct FileImage {
+  std::string name;
+  int record_length = 0;
+  int last_record = 0;
+  bool exists = false;
+  off_t size = 0;
+  std::string bytes;
+
+  // Whole records held, at most last_record.
+  int records() const { return static_cast<int>(bytes.size()) / record_length; }
+  std::optional<std::string_view> record(int n) const;
+};
+
+struct CatalogueImage {
+  FileImage titles, extended, purchases;
+
+  // What the program reads for record n (a free title, a blank description, the no-purchase
+  // marker where the file holds no such record).
+  store::TitleRecord title(int n) const;
+  store::ExtendedRecord extended_record(int n) const;
+  store::PurchaseRecord purchase(int n) const;
+  // The description text of a title with a valid link, else nothing.
+  std::optional<std::string> description(const store::TitleRecord& title) const;
+};
+
+// Reads the three files without creating any; DeviceError when one cannot be read.
+CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& directory);
+
+// Puts a file back as `before` shows it after a failed change: the records in `touched`
+// rewritten and its length restored; a file that did not exist before is removed.
+void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
+                  platform::FileSystem& files, const std::string& directory);
+
+// The instance lock for a tool. A catalogue whose title file does not exist has no program
+// running on it, and is left uncreated.
+struct ToolLock {
+  std::unique_ptr<store::InstanceLock> lock;
+  // False, with one line on err, while a program runs on the catalogue.
+  bool take(platform::FileSystem& files, const std::string& directory, std::ostream& err);
+};
+
+// The PC's error text for a DeviceError number of a file call.
+std::string error_text(int number);
+
+// Code page 437 bytes as UTF-8, byte 0 as a blank.
+std::string to_utf8(std::string_view cp437);
+// UTF-8 text as code page 437 bytes, or the reason it has none.
+struct Decoded {
+  std::string cp437;
+  std::string error;
+};
+Decoded from_utf8(std::string_view utf8);
+
+// The columns of an exported title, in order; the CSV header and the JSON member names.
+enum Column {
+  Number,
+  Title,
+  Artist,
+  Year,
+  Medium,
+  MediumName,
+  Classification,
+  ClassificationName,
+  Chroma,
+  ChromaName,
+  RunningTime,
+  CounterIndex,
+  Sound,
+  SoundName,
+  NoiseReduction,
+  NoiseReductionName,
+  Rating,
+  RatingName,
+  ShortDescription,
+  ExtendedForm,
+  Extended1,
+  Extended10 = Extended1 + 9,
+  Purchased,
+  LastViewed,
+  Cost,
+  ColumnCount
+};
+const std::string& column_name(int column);
+std::optional<int> column_of(std::string_view name);
+
+using TitleRow = std::array<std::string, ColumnCount>;
+// A title in use as exported text, UTF-8.
+TitleRow export_row(const CatalogueImage& catalogue, int number);
+
+// A row of an import file as its values by column (absent columns empty), with its line.
+struct ImportRow {
+  int line = 0;
+  TitleRow values;
+};
+// What an accepted row puts into the files.
+struct NewTitle {
+  int line = 0;
+  int number = 0;  // 0: the first free slot
+  store::TitleRecord title;
+  store::PurchaseRecord purchase;
+  std::optional<std::string> description;  // the 200 characters of the extended record
+};
+// One refusal: the line, the column (or none for the whole row) and the reason.
+struct Refusal {
+  int line = 0;
+  std::string field;
+  std::string reason;
+};
+// The new-title form's rules applied to one row; refusals are added to `refused`.
+std::optional<NewTitle> accept_row(const ImportRow& row, std::vector<Refusal>& refused);
+
+// CSV of RFC 4180: a field quoted when it holds a comma, a quote or a line break.
+void append_csv_field(std::string& out, std::string_view text);
+struct CsvRecord {
+  int line = 0;
+  std::vector<std::string> fields;
+};
+// Hands each record of a CSV text to `take`, in order (one record object, reused); LF, CRLF or
+// CR line ends; empty lines are skipped. A text that does not read stops there with the line
+// and the reason.
+std::optional<Refusal> parse_csv(std::string_view text,
+                                 const std::function<void(CsvRecord&)>& take);
+
+}  // namespace tools

@@ -1,0 +1,132 @@
+// A title as a row of text and back: the exported values and the new-title form's rules for
+// the values of an imported row.
+#include <algorithm>
+#include <string_view>
+
+#include "entry/entry.h"
+#include "tools/internal.h"
+
+namespace tools {
+namespace {
+
+const std::array<std::string, ColumnCount> ColumnNames = [] {
+  std::array<std::string, ColumnCount> names{"number",
+                                             "title",
+                                             "artist",
+                                             "year",
+                                             "medium",
+                                             "medium_name",
+                                             "classification",
+                                             "classification_name",
+                                             "chroma",
+                                             "chroma_name",
+                                             "running_time",
+                                             "counter_index",
+                                             "sound",
+                                             "sound_name",
+                                             "noise_reduction",
+                                             "noise_reduction_name",
+                                             "rating",
+                                             "rating_name",
+                                             "short_description",
+                                             "extended_form"};
+  for (int k = 1; k <= 10; ++k) names[Extended1 + k - 1] = "extended_" + std::to_string(k);
+  names[Purchased] = "purchased";
+  names[LastViewed] = "last_viewed";
+  names[Cost] = "cost";
+  return names;
+}();
+
+constexpr std::string_view TableForm = "table";
+constexpr std::string_view ParagraphForm = "paragraph";
+
+std::string_view trim_right(std::string_view text) {
+  auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string_view trim(std::string_view text) {
+  text = trim_right(text);
+  auto start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+std::string exported_year(std::string_view stored) {
+  if (stored == "00") return "";
+  if (all_digits(stored)) return "19" + std::string(stored);
+  // A single typed digit is kept as that digit, so that it comes back as it was.
+  return to_utf8(trim(stored));
+}
+
+// Six stored digits month-day-year as an ISO date; empty when not given at all.
+std::string exported_date(std::string_view stored) {
+  if (stored == store::NoPurchaseDate || stored == "000000") return "";
+  if (!all_digits(stored)) return to_utf8(trim(stored));
+  return "19" + std::string(stored.substr(4, 2)) + "-" + std::string(stored.substr(0, 2)) + "-" +
+         std::string(stored.substr(2, 2));
+}
+
+// The cost as a plain number ("12.5", "0.5"); empty for a title without purchase data.
+std::string exported_cost(std::string_view stored) {
+  if (stored == store::NoPurchaseCost) return "";
+  std::string text(trim(stored));
+  if (!text.empty() && text.front() == '.') text.insert(0, "0");
+  return to_utf8(text);
+}
+
+}  // namespace
+
+const std::string& column_name(int column) {
+  return ColumnNames[static_cast<std::size_t>(column)];
+}
+
+std::optional<int> column_of(std::string_view name) {
+  auto found = std::find(ColumnNames.begin(), ColumnNames.end(), name);
+  if (found == ColumnNames.end()) return std::nullopt;
+  return static_cast<int>(found - ColumnNames.begin());
+}
+
+TitleRow export_row(const CatalogueImage& catalogue, int number) {
+  store::TitleRecord title = catalogue.title(number);
+  store::PurchaseRecord purchase = catalogue.purchase(number);
+  auto text = [](std::string_view field) { return to_utf8(trim_right(field)); };
+  auto name = [](std::string_view shown) { return std::string(trim(shown)); };
+  TitleRow row;
+  row[Number] = std::to_string(number);
+  row[Title] = text(title.title());
+  row[Artist] = text(title.artist());
+  row[Year] = exported_year(title.year());
+  row[Medium] = text(title.medium());
+  row[MediumName] = name(entry::medium_name(title.medium()));
+  row[Classification] = text(title.classification());
+  row[ClassificationName] = name(entry::classification_name(title.classification()));
+  row[Chroma] = text(title.chroma());
+  row[ChromaName] = entry::chroma_name(title.chroma());
+  row[RunningTime] = text(title.running_time());
+  row[CounterIndex] = text(title.counter_index());
+  row[Sound] = text(title.sound());
+  row[SoundName] = name(entry::sound_name(title.sound()));
+  row[NoiseReduction] = text(title.noise_reduction());
+  row[NoiseReductionName] = entry::noise_reduction_name(title.noise_reduction());
+  row[Rating] = text(title.rating());
+  row[RatingName] = to_utf8(entry::rating_name(title.rating()));
+  row[ShortDescription] = text(title.short_description());
+  if (auto description = catalogue.description(title)) {
+    bool table = title.extended_form() == 1;
+    row[ExtendedForm] = table ? TableForm : ParagraphForm;
+    int width = table ? 20 : 50, lines = table ? 10 : 4;
+    for (int k = 0; k < lines; ++k)
+      row[Extended1 + k] = text(std::string_view(*description).substr(k * width, width));
+  }
+  row[Purchased] = exported_date(purchase.purchased());
+  row[LastViewed] = exported_date(purchase.last_viewed());
+  row[Cost] = exported_cost(purchase.cost());
+  return row;
+}
+
+}  // namespace tools

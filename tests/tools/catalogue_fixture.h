@@ -1,0 +1,116 @@
+#pragma once
+// A catalogue directory for the tools: prepared by the real reset or written byte by byte, and
+// the tools run on it with their output and exit status kept.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "store/store.h"
+#include "support/headless.h"
+#include "tools/tools.h"
+
+namespace tools_testing {
+
+inline void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct Files {
+  std::string titles, extended, purchases;
+  friend bool operator==(const Files&, const Files&) = default;
+};
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+struct Catalogue {
+  testing_support::TempDir dir;
+
+  std::string path(const std::string& name) const { return dir.file(name); }
+  std::string directory() const { return dir.path.string(); }
+
+  // Menu option 9 answered with Y.
+  void reset() {
+    testing_support::Headless h("Y", directory());
+    h.program.store.open_all();
+    store::reset_all_files(h.program);
+    h.program.store.close_all();
+  }
+
+  void write(const Files& files) const {
+    write_bytes(path(store::TitleFileName), files.titles);
+    write_bytes(path(store::ExtendedFileName), files.extended);
+    write_bytes(path(store::PurchaseFileName), files.purchases);
+  }
+  Files files() const {
+    using testing_support::read_bytes;
+    return {read_bytes(path(store::TitleFileName)), read_bytes(path(store::ExtendedFileName)),
+            read_bytes(path(store::PurchaseFileName))};
+  }
+
+  void write_import(const std::string& text, const std::string& name = "import.csv") const {
+    write_bytes(path(name), text);
+  }
+  // Writes `text` as the file `name` in the catalogue's directory and imports it.
+  ToolRun import_text(const std::string& text, const std::string& name = "import.csv",
+                      tools::Format format = tools::Format::Csv,
+                      platform::FileSystem& files = platform::system_files()) const {
+    write_bytes(path(name), text);
+    return import_file(path(name), format, files);
+  }
+  ToolRun import_file(const std::string& file, tools::Format format = tools::Format::Csv,
+                      platform::FileSystem& files = platform::system_files()) const {
+    std::ostringstream out, err;
+    int status = tools::import_catalogue(files, directory(), file, format, out, err);
+    return {status, out.str(), err.str()};
+  }
+  ToolRun export_as(tools::Format format = tools::Format::Csv) const {
+    std::ostringstream out, err;
+    int status = tools::export_catalogue(platform::system_files(), directory(), format, out, err);
+    return {status, out.str(), err.str()};
+  }
+  ToolRun check(bool repair = false, platform::FileSystem& files = platform::system_files()) const {
+    std::ostringstream out, err;
+    int status = tools::check_catalogue(files, directory(), repair, out, err);
+    return {status, out.str(), err.str()};
+  }
+};
+
+// A title record in use with the given fields; every field not named is what the form stores
+// for Enter alone.
+inline store::TitleRecord title_record(const std::string& title) {
+  store::TitleRecord record;
+  record.set_status(store::InUseMarker);
+  record.set_title(title);
+  record.set_year("00");
+  record.set_medium("O");
+  record.set_classification("U");
+  record.set_chroma("B");
+  record.set_running_time("000");
+  record.set_counter_index("0000");
+  record.set_sound("M");
+  record.set_noise_reduction("N");
+  record.set_rating("NR");
+  return record;
+}
+
+// The files of a reset catalogue, with `titles` placed into slots 1, 2, ...
+inline Files reset_files_with(const std::vector<store::TitleRecord>& titles) {
+  Files files;
+  for (int n = 1; n <= store::LastTitleRecord; ++n)
+    files.titles +=
+        n <= static_cast<int>(titles.size()) ? titles[n - 1].bytes() : store::TitleRecord{}.bytes();
+  store::ExtendedRecord placeholder;
+  placeholder.set_kind(store::PlaceholderKind);
+  files.extended = placeholder.bytes();
+  for (int n = 1; n <= store::LastPurchaseRecord; ++n)
+    files.purchases += store::PurchaseRecord{}.bytes();
+  return files;
+}
+
+}  // namespace tools_testing

@@ -1,0 +1,375 @@
+// Import: the form's rules for every value, where the titles land, and the refusals, after
+// which not one byte of the catalogue has changed.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "store/store.h"
+#include "tools/catalogue_fixture.h"
+
+namespace {
+
+using tools_testing::Catalogue;
+using tools_testing::Files;
+using tools_testing::title_record;
+
+store::TitleRecord title_at(const Files& files, int n) {
+  store::TitleRecord record;
+  record.assign(files.titles.substr(static_cast<std::size_t>(n - 1) * 167, 167));
+  return record;
+}
+
+std::string purchase_at(const Files& files, int n) {
+  return files.purchases.substr(static_cast<std::size_t>(n - 1) * 20, 20);
+}
+
+TEST(Import, AppliesTheNewTitleFormsRules) {
+  Catalogue c;
+  c.reset();
+  auto run = c.import_text(
+      "\xEF\xBB\xBFtitle,artist,year,medium,classification,chroma,running_time,counter_index,"
+      "sound,noise_reduction,rating,short_description,purchased,last_viewed,cost\r\n"
+      "  the thing ,  John C.,5,v,s,c,90,1:02,r,y,nc-17,\"Ice, dogs and \"\"fear\"\"\","
+      "1991-01-02,,12.50\r\n"
+      "\r\n"
+      ",,,,,,,,,,,,,,\r\n"
+      "x,,1985,,,,0,,,,pg-13,,,1999-12-31,0012\r\n"
+      "Y,,1900,,,,,,,,XXX,,,,0.50\r\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "imported 4 titles\n");
+  Files files = c.files();
+
+  store::TitleRecord first = title_at(files, 1);
+  EXPECT_EQ(first.status(), store::InUseMarker);
+  EXPECT_EQ(first.title(), "THE THING" + std::string(31, ' '));
+  EXPECT_EQ(first.artist(), "  John C." + std::string(19, ' '));
+  EXPECT_EQ(first.year(), "5 ");
+  EXPECT_EQ(first.medium() + first.classification() + first.chroma(), "VSC");
+  EXPECT_EQ(first.running_time(), "90 ");
+  EXPECT_EQ(first.counter_index(), "1:02");
+  EXPECT_EQ(first.sound() + first.noise_reduction() + first.rating(), "RYNC");
+  EXPECT_EQ(first.short_description().substr(0, 22), "Ice, dogs and \"fear\"  ");
+  EXPECT_EQ(first.extended_form(), 0);
+  EXPECT_EQ(first.extended_record(), 0);
+  EXPECT_EQ(purchase_at(files, 1), "010291000000 12.5   ");
+
+  // Enter in every field.
+  store::TitleRecord defaults = title_at(files, 2);
+  EXPECT_EQ(defaults.bytes(), title_record("").bytes());
+  EXPECT_EQ(purchase_at(files, 2), ".+    .+    00000000");
+
+  EXPECT_EQ(title_at(files, 3).year(), "85");
+  EXPECT_EQ(title_at(files, 3).running_time(), "000");
+  EXPECT_EQ(title_at(files, 3).rating(), "P3");
+  EXPECT_EQ(purchase_at(files, 3), "000000123199 12     ");
+  EXPECT_EQ(title_at(files, 4).year(), "00");
+  EXPECT_EQ(title_at(files, 4).rating(), "XX");
+  EXPECT_EQ(purchase_at(files, 4), "000000000000 .5     ");
+  EXPECT_EQ(title_at(files, 5).status(), store::FreeMarker);
+}
+
+TEST(Import, CostsKeepTheirValueExactlyInEightCharacters) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"12.50", " 12.5   "},   {"1000", " 1000   "},     {"", " 0      "},
+               {".5", " .5     "},      {"12345.67", "12345.67"}, {"12345678", "12345678"},
+               {"007.100", " 7.1    "}, {"1234567", " 1234567"}};
+  for (const auto& c : cases) {
+    Catalogue catalogue;
+    catalogue.reset();
+    auto run =
+        catalogue.import_text(std::string("title,purchased,cost\nX,1991-01-02,") + c.typed + "\n");
+    ASSERT_EQ(run.status, 0) << c.typed << ": " << run.err;
+    EXPECT_EQ(purchase_at(catalogue.files(), 1).substr(12), c.stored) << c.typed;
+  }
+}
+
+TEST(Import, DescriptionsInBothForms) {
+  Catalogue c;
+  c.reset();
+  auto run = c.import_text(
+      "title,extended_form,extended_1,extended_2,extended_6,extended_10\n"
+      "TABLE,table,row one,row two,row six,row ten\n"
+      "PARAGRAPH,paragraph,first line,second line,,\n"
+      "NONE,none,,,,\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Files files = c.files();
+  EXPECT_EQ(title_at(files, 1).extended_form(), 1);
+  EXPECT_EQ(title_at(files, 1).extended_record(), 2);
+  EXPECT_EQ(title_at(files, 2).extended_form(), 2);
+  EXPECT_EQ(title_at(files, 2).extended_record(), 3);
+  EXPECT_EQ(title_at(files, 3).extended_record(), 0);
+  ASSERT_EQ(files.extended.size(), 3u * 201);
+  std::string table = files.extended.substr(201, 201);
+  EXPECT_EQ(table[0], 99);
+  EXPECT_EQ(table.substr(1, 40),
+            "row one" + std::string(13, ' ') + "row two" + std::string(13, ' '));
+  EXPECT_EQ(table.substr(101, 20), "row six" + std::string(13, ' '));
+  EXPECT_EQ(table.substr(181, 20), "row ten" + std::string(13, ' '));
+  std::string paragraph = files.extended.substr(402 + 1);
+  EXPECT_EQ(paragraph.substr(50, 11), "second line");
+  EXPECT_EQ(paragraph.substr(100), std::string(100, ' '));
+}
+
+TEST(Import, NumberedRowsTakeTheirSlotsAndTheOthersTheFirstFreeOnes) {
+  Catalogue c;
+  Files files = tools_testing::reset_files_with({title_record("ONE"), title_record("TWO")});
+  // Title 3 deleted: its slot is free again, and an erased description waits for reuse.
+  store::TitleRecord deleted = title_record("OLD");
+  deleted.set_status(store::FreeMarker);
+  files.titles.replace(2 * 167, 167, deleted.bytes());
+  store::ExtendedRecord erased;
+  erased.set_kind(store::ErasedKind);
+  files.extended += store::ExtendedRecord{}.bytes() + erased.bytes();
+  c.write(files);
+
+  auto run = c.import_text(
+      "number,title,extended_form\n,FIRST FREE,\n3,THREE,table\n1000,LAST,\n,NEXT "
+      "FREE,paragraph\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Files after = c.files();
+  EXPECT_EQ(title_at(after, 3).title().substr(0, 5), "THREE");
+  EXPECT_EQ(title_at(after, 3).extended_record(), 3) << "the erased record first";
+  EXPECT_EQ(title_at(after, 4).title().substr(0, 10), "FIRST FREE");
+  EXPECT_EQ(title_at(after, 5).title().substr(0, 9), "NEXT FREE");
+  EXPECT_EQ(title_at(after, 5).extended_record(), 4) << "then the end of the file";
+  EXPECT_EQ(title_at(after, 1000).title().substr(0, 4), "LAST");
+  EXPECT_EQ(after.extended.size(), 4u * 201);
+}
+
+TEST(Import, JsonWithTheSameNames) {
+  Catalogue c;
+  c.reset();
+  auto run = c.import_text(R"([
+  {"number": 7, "title": "alien", "year": 1979, "cost": 12.5, "purchased": "1991-01-02",
+   "extended_form": "paragraph", "extended_1": "In space", "rating": null},
+  {"title": "Café"}
+])",
+                           "titles.json", tools::Format::Json);
+  ASSERT_EQ(run.status, 0) << run.err;
+  Files files = c.files();
+  EXPECT_EQ(title_at(files, 7).title().substr(0, 5), "ALIEN");
+  EXPECT_EQ(title_at(files, 7).year(), "79");
+  EXPECT_EQ(title_at(files, 7).rating(), "NR");
+  EXPECT_EQ(purchase_at(files, 7), "010291000000 12.5   ");
+  EXPECT_EQ(title_at(files, 1).title().substr(0, 4), "CAF\x82");
+}
+
+// Each bad file is refused with its line and field, and the catalogue stays byte for byte.
+TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
+  const std::string header = "number,title,year,rating,cost,purchased,extended_form,extended_1\n";
+  struct Case {
+    std::string text;
+    std::string message;
+    tools::Format format = tools::Format::Csv;
+  } cases[] = {
+      {"", "import.csv:1: the file holds no titles"},
+      {"title\n", "import.csv:1: the file holds no titles"},
+      {"title,colour\nX,red\n", "import.csv:1: colour: is not a column of an export"},
+      {"title,title\nX,Y\n", "import.csv:1: title: is a column named twice"},
+      {header + "1,A,,,,,,\n2,B,,,,,\n", "import.csv:3: has 7 fields where the header has 8"},
+      {header + "1,A,,,,,,,\n", "import.csv:2: has 9 fields where the header has 8"},
+      {header + "0,A,,,,,,\n", "import.csv:2: number: \"0\" is not a title number from 1 to 1000"},
+      {header + "1001,A,,,,,,\n", "import.csv:2: number: \"1001\" is not a title number"},
+      {header + "x1,A,,,,,,\n", "import.csv:2: number: \"x1\" is not a title number"},
+      {header + "2,TAKEN,,,,,,\n", "import.csv:2: number: title 2 is already in the catalogue"},
+      {header + "3,DAMAGED,,,,,,\n",
+       "import.csv:2: number: title slot 3 is not free (its status is 9"},
+      {header + "9,A,,,,,,\n\n9,B,,,,,,\n", "import.csv:4: number: title 9 is also on line 2"},
+      {header + ",\"" + std::string(41, 'A') + "\",,,,,,\n",
+       "import.csv:2: title: is 41 characters long; the field holds 40"},
+      {header + ",A,2001,,,,,\n", "import.csv:2: year: \"2001\" is not a year from 1900 to 1999"},
+      {header + ",A,85a,,,,,\n", "import.csv:2: year: \"85a\" is not a year"},
+      {header + ",A,,PG13,,,,\n", "import.csv:2: rating: \"PG13\" is not a rating"},
+      {header + ",A,,,12.345.6,,,\n", "import.csv:2: cost: \"12.345.6\" is not a cost"},
+      {header + ",A,,,-5,,,\n", "import.csv:2: cost: \"-5\" is not a cost"},
+      {header + ",A,,,9E99,,,\n", "import.csv:2: cost: \"9E99\" is not a cost"},
+      {header + ",A,,,123456789,,,\n", "import.csv:2: cost: \"123456789\" is not a cost"},
+      {header + ",A,,,,1991-1-2,,\n", "import.csv:2: purchased: \"1991-1-2\" is not a date"},
+      {header + ",A,,,,2001-01-02,,\n",
+       "import.csv:2: purchased: \"2001-01-02\" is not in the 1900s"},
+      {header + ",A,,,,,table," + std::string(21, 'x') + "\n",
+       "import.csv:2: extended_1: is 21 characters long; the field holds 20"},
+      {header + ",A,,,,,,text\n", "import.csv:2: extended_1: a description line needs"},
+      {header + ",A,,,,,list,\n",
+       "import.csv:2: extended_form: \"list\" is not a description form"},
+      {header + ",\"\xC3\x28\",,,,,,\n", "import.csv:2: title: is not valid UTF-8"},
+      {header + ",\xE4\xB8\xAD,,,,,,\n", "import.csv:2: title: holds U+4E2D, which the PC"},
+      {header + ",\"two\nlines\",,,,,,\n", "import.csv:2: title: holds a line break"},
+      {header + ",\"open,,,,,,\n", "import.csv:2: a quoted field is never closed"},
+      {header + ",a\"b,,,,,,\n", "import.csv:2: a quote inside a field"},
+      {header + ",\"a\"b,,,,,,\n", "import.csv:2: text after the closing quote"},
+      {"[{\"title\": \"A\"},\n {\"title\": \"B\", \"colour\": \"red\"}]",
+       "import.csv:2: colour: is not a member of an export", tools::Format::Json},
+      {"[{\"title\": \"A\"},\n {\"title\": [1]}]", "import.csv:2: title: is neither text",
+       tools::Format::Json},
+      {"[{\"title\": \"A\"},\n {\"title\": \"B\"", "import.csv:2: syntax error",
+       tools::Format::Json},
+      {"{\"title\": \"A\"}", "import.csv:1: is not an array of titles", tools::Format::Json},
+      {"[\n{\"title\": \"\xFF\"}]", "import.csv:2: syntax error", tools::Format::Json},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Catalogue catalogue;
+    Files files = tools_testing::reset_files_with({title_record("ONE"), title_record("TWO")});
+    files.titles[2 * 167] = 9;
+    catalogue.write(files);
+    const Files before = catalogue.files();
+    auto run = catalogue.import_text(c.text, "import.csv", c.format);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(catalogue.files() == before);
+  }
+}
+
+TEST(Import, EveryRefusedRowIsReported) {
+  Catalogue c;
+  c.reset();
+  auto run = c.import_text("title,year,medium\nGOOD,85,V\nBAD,x,V\nGOOD,,B\nWORSE,y,Q\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string file = c.path("import.csv");
+  EXPECT_EQ(run.err,
+            file + ":3: year: \"x\" is not a year from 1900 to 1999 (or its last two digits)\n" +
+                file +
+                ":5: year: \"y\" is not a year from 1900 to 1999 (or its last two digits)\n" +
+                file + ":5: medium: \"Q\" is not a medium code (B, V, C, U, L, X, E, O)\n" +
+                "reelchronicle: nothing was imported\n");
+}
+
+TEST(Import, MoreRowsThanFreeSlotsIsRefusedAtTheFirstOneThatDoesNotFit) {
+  Catalogue c;
+  std::vector<store::TitleRecord> titles(998, title_record("FULL"));
+  c.write(tools_testing::reset_files_with(titles));
+  const Files before = c.files();
+  auto run = c.import_text("title\nA\nB\nC\nD\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("import.csv:4: number: no free title slot is left"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("import.csv:5: number: no free title slot"), std::string::npos);
+  EXPECT_TRUE(c.files() == before);
+}
+
+TEST(Import, FilesThatAreNoImportFile) {
+  Catalogue c;
+  c.reset();
+  const Files before = c.files();
+  std::filesystem::create_directory(c.path("folder"));
+  {
+    std::ofstream big(c.path("big.csv"), std::ios::binary);
+    big << "title\n";
+    big.seekp(100 << 20);
+    big << "x";
+  }
+  struct Case {
+    std::string file, message;
+  } cases[] = {{c.path("folder"), "folder: is a directory, not a file"},
+               {c.path("missing.csv"), "missing.csv: there is no such file"},
+               {c.path("big.csv"), "big.csv: is larger than 16 MB"}};
+  for (const auto& each : cases) {
+    auto run = c.import_file(each.file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(each.message), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(c.files() == before);
+}
+
+// Fails the n-th write to any file, to see the catalogue come back as it was.
+class FailingFiles : public platform::FileSystem {
+ public:
+  int fail_at = 0;
+  int writes = 0;
+  bool fail_flush = false;
+  ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    if (++writes == fail_at) return -ENOSPC;
+    return FileSystem::pwrite(fd, buffer, count, offset);
+  }
+  // The first flush fails, as a disk that fills up at the end does.
+  int fsync(int fd) override {
+    return flush(fd, [&] { return FileSystem::fsync(fd); });
+  }
+  int fdatasync(int fd) override {
+    return flush(fd, [&] { return FileSystem::fdatasync(fd); });
+  }
+
+ private:
+  template <typename Flush>
+  int flush(int, Flush real) {
+    if (fail_flush) {
+      fail_flush = false;
+      return -ENOSPC;
+    }
+    return real();
+  }
+};
+
+TEST(Import, AWriteFailureAnywhereLeavesTheCatalogueAsItWas) {
+  // Slots apart from each other, so that each file takes several writes.
+  const std::string text =
+      "number,title,extended_form,purchased\n9,A,table,1991-01-02\n,B,,\n5,,paragraph,\n";
+  // A catalogue that was never reset, with a gap and partial records, and one that was.
+  for (bool prepared : {false, true}) {
+    auto prepare = [&](Catalogue& c) {
+      if (prepared)
+        c.reset();
+      else
+        c.write({std::string(167, '\0') + "x", "", "abc"});
+    };
+    Catalogue counted;
+    prepare(counted);
+    FailingFiles counting;
+    ASSERT_EQ(counted.import_text(text, "import.csv", tools::Format::Csv, counting).status, 0);
+    ASSERT_GE(counting.writes, prepared ? 7 : 3);
+    for (int fail_at = 1; fail_at <= counting.writes; ++fail_at) {
+      SCOPED_TRACE(std::to_string(fail_at) + (prepared ? " prepared" : " unprepared"));
+      Catalogue c;
+      prepare(c);
+      const Files before = c.files();
+      FailingFiles files;
+      files.fail_at = fail_at;
+      auto run = c.import_text(text, "import.csv", tools::Format::Csv, files);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find("the import failed (Disk full); the catalogue is as it was"),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(c.files() == before);
+    }
+  }
+}
+
+TEST(Import, AFailedFlushLeavesTheCatalogueAsItWas) {
+  Catalogue c;
+  c.reset();
+  const Files before = c.files();
+  FailingFiles files;
+  files.fail_flush = true;
+  auto run =
+      c.import_text("title,extended_form\nA,table\n", "import.csv", tools::Format::Csv, files);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the catalogue is as it was"), std::string::npos) << run.err;
+  EXPECT_TRUE(c.files() == before);
+}
+
+TEST(Import, IntoADirectoryWithoutACatalogue) {
+  Catalogue c;
+  auto run = c.import_text("number,title\n40,FORTY\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Files files = c.files();
+  // The records before it are empty records, never NUL bytes that would read as dates.
+  ASSERT_EQ(files.purchases.size(), 40u * 20);
+  for (int n = 1; n < 40; ++n) EXPECT_EQ(purchase_at(files, n), ".+    .+    00000000") << n;
+  ASSERT_EQ(files.titles.size(), 40u * 167);
+  for (int n = 1; n < 40; ++n) EXPECT_EQ(title_at(files, n).bytes(), store::TitleRecord{}.bytes());
+  EXPECT_EQ(title_at(files, 40).title().substr(0, 5), "FORTY");
+
+  // A refused import leaves such a directory without files.
+  Catalogue empty;
+  EXPECT_EQ(empty.import_text("title,year\nA,x\n").status, 1);
+  EXPECT_FALSE(std::filesystem::exists(empty.path(store::TitleFileName)));
+}
+
+}  // namespace
