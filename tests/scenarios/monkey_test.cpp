@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "support/headless.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -55,10 +56,17 @@ TEST(Monkey, RandomKeysNeverBreakTheProgramOrItsFiles) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TempDir dir;
-    Headless h(random_script(seed, 3000), dir.path.string());
+    // Reset first: a catalogue never prepared is short by design, which the check reports.
+    Headless h("9Y" + random_script(seed, 3000), dir.path.string());
     app::run(h.program);
     EXPECT_TRUE(h.input.finished());
     expect_whole_records(dir);
+    // Whatever the keys did, the catalogue is one that the check finds nothing wrong with.
+    std::ostringstream report, errors;
+    EXPECT_EQ(tools::check_catalogue(platform::system_files(), dir.path.string(), false, report,
+                                     errors),
+              0)
+        << report.str() << errors.str();
   }
 }
 
