@@ -28,9 +28,11 @@ bool all_nul(std::string_view bytes) {
 }
 
 // Characters from `allowed` and then blanks only, at least one character.
+// A field of blanks reads as not entered: option 7 stores one for an empty entry, and the title
+// display shows it as 0 (the counter as "0000").
 bool reads_as(std::string_view field, std::string_view allowed) {
   std::size_t end = field.find_last_not_of(' ');
-  if (end == std::string_view::npos) return false;
+  if (end == std::string_view::npos) return true;
   return field.substr(0, end + 1).find_first_not_of(allowed) == std::string_view::npos;
 }
 
@@ -150,7 +152,8 @@ void Checker::check_title_fields(int n, const store::TitleRecord& title) {
   code("rating", title.rating(),
        std::find(std::begin(Ratings), std::end(Ratings), title.rating()) != std::end(Ratings));
   std::string year = title.year();
-  bool year_reads = (std::isdigit(static_cast<unsigned char>(year[0])) &&
+  bool year_reads = year == "  " ||
+                    (std::isdigit(static_cast<unsigned char>(year[0])) &&
                      (std::isdigit(static_cast<unsigned char>(year[1])) || year[1] == ' '));
   if (!year_reads) find(where + "year " + quoted(year) + " does not read");
   if (!reads_as(title.running_time(), "0123456789"))

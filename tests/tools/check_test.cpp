@@ -52,6 +52,20 @@ TEST(Check, ASoundCatalogueIsReportedSoundWithStatusZero) {
   }
 }
 
+TEST(Check, FieldsLeftBlankByAnEmptyChangeAreNoDamage) {
+  // Option 7 stores blanks over the year, running time and counter for an empty entry.
+  Catalogue c;
+  Files files = sound_files();
+  change_title(files, 1, [](auto& t) {
+    t.set_year("");
+    t.set_running_time("");
+    t.set_counter_index("");
+  });
+  c.write(files);
+  auto run = c.check();
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
 TEST(Check, EachDamageIsOneLine) {
   struct Case {
     const char* name;
@@ -127,12 +141,12 @@ TEST(Check, EachDamageIsOneLine) {
          change_title(f, 1, [](auto& t) {
            t.set_year(" 5");
            t.set_running_time("1a");
-           t.set_counter_index("");
+           t.set_counter_index("1-2");
          });
        },
        {"REELCHRN.DAT record 1: year \" 5\" does not read",
         "REELCHRN.DAT record 1: running time \"1a \" does not read",
-        "REELCHRN.DAT record 1: counter \"    \" does not read"}},
+        "REELCHRN.DAT record 1: counter \"1-2 \" does not read"}},
       {"purchase data that does not read",
        [](Files& f) { f.purchases.replace(20, 20, "ab0291000000abc     "); },
        {"REELCHR3.DAT record 2: date purchased \"ab0291\" does not read",
