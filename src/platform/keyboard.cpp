@@ -78,15 +78,7 @@ void Keyboard::check_point() {
 }
 
 Key Keyboard::wait_key() {
-  for (;;) {
-    if (!queue_.empty()) {
-      Key key = queue_.front();
-      queue_.pop_front();
-      return key;
-    }
-    input_.present(screen_);
-    if (auto press = input_.read(true)) take(*press);
-  }
+  return *wait_key_until([] { return false; });
 }
 
 std::optional<Key> Keyboard::wait_key_until(const std::function<bool()>& stop) {

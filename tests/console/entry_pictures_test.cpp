@@ -7,34 +7,21 @@
 
 #include "console/console.h"
 #include "platform/cp437.h"
+#include "support/screen_text.h"
 
 namespace console {
 namespace {
 
 using platform::attribute;
 using platform::TextScreen;
-
-std::string times(const std::string& utf8, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += utf8;
-  return out;
-}
-
-std::string spaces(int count) {
-  return std::string(static_cast<std::size_t>(count), ' ');
-}
+using testing_support::row_text;
+using testing_support::spaces;
+using testing_support::times;
 
 TextScreen drawn(ScreenId id) {
   TextScreen screen;
   draw_picture(screen, screen_image(id));
   return screen;
-}
-
-// A whole row as UTF-8.
-std::string row(const TextScreen& screen, int r, int from = 1, int to = 80) {
-  std::string cp437;
-  for (int col = from; col <= to; ++col) cp437 += static_cast<char>(screen.cell(r, col).ch);
-  return platform::cp437_to_utf8(cp437);
 }
 
 struct AttrCase {
@@ -52,46 +39,46 @@ const std::string Shade = "▓▓";
 TEST(NewTitleFormPicture, FrameDividersAndJunctions) {
   TextScreen s = drawn(2);
   const std::string H = "═";
-  EXPECT_EQ(row(s, 1), times("▓", 80));
-  EXPECT_EQ(row(s, 2), Shade + times(H, 76) + Shade);
-  EXPECT_EQ(row(s, 4), Shade + " ╔" + times(H, 72) + "╗ " + Shade);
-  EXPECT_EQ(row(s, 6), Shade + " ╠" + times(H, 46) + "╦" + times(H, 25) + "╣ " + Shade);
-  EXPECT_EQ(row(s, 8),
+  EXPECT_EQ(row_text(s, 1), times("▓", 80));
+  EXPECT_EQ(row_text(s, 2), Shade + times(H, 76) + Shade);
+  EXPECT_EQ(row_text(s, 4), Shade + " ╔" + times(H, 72) + "╗ " + Shade);
+  EXPECT_EQ(row_text(s, 6), Shade + " ╠" + times(H, 46) + "╦" + times(H, 25) + "╣ " + Shade);
+  EXPECT_EQ(row_text(s, 8),
             Shade + " ╠" + times(H, 35) + "╦" + times(H, 10) + "╩" + times(H, 25) + "╣ " + Shade);
-  EXPECT_EQ(row(s, 14, 1, 41), Shade + " ╠" + times(H, 35) + "╣ ");
-  EXPECT_EQ(row(s, 16), Shade + " ╠" + times(H, 15) + "╦" + times(H, 19) + "╬" + times(H, 20) +
+  EXPECT_EQ(row_text(s, 14, 1, 41), Shade + " ╠" + times(H, 35) + "╣ ");
+  EXPECT_EQ(row_text(s, 16), Shade + " ╠" + times(H, 15) + "╦" + times(H, 19) + "╬" + times(H, 20) +
                             "╦" + times(H, 15) + "╣ " + Shade);
-  EXPECT_EQ(row(s, 19, 1, 41), Shade + " ╠" + times(H, 15) + "╩" + times(H, 19) + "╣ ");
-  EXPECT_EQ(row(s, 21), Shade + " ╚" + times(H, 35) + "╣  R - Surround Sound║    N - No" +
+  EXPECT_EQ(row_text(s, 19, 1, 41), Shade + " ╠" + times(H, 15) + "╩" + times(H, 19) + "╣ ");
+  EXPECT_EQ(row_text(s, 21), Shade + " ╚" + times(H, 35) + "╣  R - Surround Sound║    N - No" +
                             spaces(5) + "║ " + Shade);
-  EXPECT_EQ(row(s, 22), Shade + "   PROGRAM DESCRIPTION: (Short)" + spaces(6) + "╚" + times(H, 20) +
+  EXPECT_EQ(row_text(s, 22), Shade + "   PROGRAM DESCRIPTION: (Short)" + spaces(6) + "╚" + times(H, 20) +
                             "╩" + times(H, 15) + "╝ " + Shade);
-  EXPECT_EQ(row(s, 23), Shade + times("█", 76) + Shade);
-  EXPECT_EQ(row(s, 25), times("▓", 80));
+  EXPECT_EQ(row_text(s, 23), Shade + times("█", 76) + Shade);
+  EXPECT_EQ(row_text(s, 25), times("▓", 80));
 }
 
 TEST(NewTitleFormPicture, LabelsListsAndWells) {
   TextScreen s = drawn(2);
   const std::string B = "█";
-  EXPECT_EQ(row(s, 3), Shade + " TITLE # " + times(B, 6) + spaces(10) +
+  EXPECT_EQ(row_text(s, 3), Shade + " TITLE # " + times(B, 6) + spaces(10) +
                            "REELCHRONICLE - NEW TITLE ENTRY" + spaces(20) + Shade);
-  EXPECT_EQ(row(s, 5),
+  EXPECT_EQ(row_text(s, 5),
             Shade + " ║PROGRAM TITLE:" + spaces(2) + times(B, 52) + spaces(4) + "║ " + Shade);
-  EXPECT_EQ(row(s, 7), Shade + " ║ARTIST NAME: " + times(B, 33) + "║ PROGRAM DATE: 19" +
+  EXPECT_EQ(row_text(s, 7), Shade + " ║ARTIST NAME: " + times(B, 33) + "║ PROGRAM DATE: 19" +
                            times(B, 2) + spaces(6) + "║ " + Shade);
-  EXPECT_EQ(row(s, 9), Shade + " ║ PROGRAM MEDIUM:" + times(B, 3) + spaces(16) +
+  EXPECT_EQ(row_text(s, 9), Shade + " ║ PROGRAM MEDIUM:" + times(B, 3) + spaces(16) +
                            "║ PROGRAM CLASSIFICATION:" + times(B, 3) + spaces(9) + "║ " + Shade);
-  EXPECT_EQ(row(s, 13, 5, 76),
+  EXPECT_EQ(row_text(s, 13, 5, 76),
             " U - Umatic Tape  O - Other        ║ M - Musical     H - Home "
             "Movies    ");
-  EXPECT_EQ(row(s, 15, 5, 76), " CHROMA: " + times(B, 3) +
+  EXPECT_EQ(row_text(s, 15, 5, 76), " CHROMA: " + times(B, 3) +
                                    "  B - B & W  C - Color ║ K - Children  P - Sports  U - Music");
-  EXPECT_EQ(row(s, 17, 5, 76), " RUNNING TIME: ║   COUNTER/        ║ SOUND:" + times(B, 3) +
+  EXPECT_EQ(row_text(s, 17, 5, 76), " RUNNING TIME: ║   COUNTER/        ║ SOUND:" + times(B, 3) +
                                    spaces(10) + "║  NOISE" + spaces(8));
-  EXPECT_EQ(row(s, 18, 5, 76), "    " + times(B, 3) + " min.   ║   INDEX NO.: " + times(B, 4) +
+  EXPECT_EQ(row_text(s, 18, 5, 76), "    " + times(B, 3) + " min.   ║   INDEX NO.: " + times(B, 4) +
                                    " ║  M - Mono          ║  REDUCTION/   ");
-  EXPECT_EQ(row(s, 19, 62, 76), "  EXPANSION:" + times(B, 3));
-  EXPECT_EQ(row(s, 20, 5, 40), "     PROGRAM RATING: " + times(B, 4) + spaces(10) + "║");
+  EXPECT_EQ(row_text(s, 19, 62, 76), "  EXPANSION:" + times(B, 3));
+  EXPECT_EQ(row_text(s, 20, 5, 40), "     PROGRAM RATING: " + times(B, 4) + spaces(10) + "║");
   expect_attrs(s, {{1, 1, attribute(0, 6)},
                    {2, 3, attribute(28, 6)},
                    {24, 78, attribute(28, 6)},
@@ -106,19 +93,19 @@ TEST(NewTitleFormPicture, LabelsListsAndWells) {
 
 TEST(LayoutChoicePicture, HeadingChoicesAndOrnaments) {
   TextScreen s = drawn(3);
-  EXPECT_EQ(row(s, 2, 25, 54), "*  EXTENDED PROGRAM DISPLAY  *");
-  EXPECT_EQ(row(s, 3, 25, 54), times("█", 30));
-  EXPECT_EQ(row(s, 5, 4, 78),
+  EXPECT_EQ(row_text(s, 2, 25, 54), "*  EXTENDED PROGRAM DISPLAY  *");
+  EXPECT_EQ(row_text(s, 3, 25, 54), times("█", 30));
+  EXPECT_EQ(row_text(s, 5, 4, 78),
             "ENTER NUMBER OF THE TYPE OF EXTENDED DESCRIPTION DISPLAY YOU WISH TO USE...");
-  EXPECT_EQ(row(s, 7), spaces(6) + "0 - None" + spaces(11) +
+  EXPECT_EQ(row_text(s, 7), spaces(6) + "0 - None" + spaces(11) +
                            "1 - Vertical            2 - Horizontal" + spaces(17));
-  EXPECT_EQ(row(s, 9, 24, 40), " ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
-  EXPECT_EQ(row(s, 10, 1, 40), "   ┌" + times("─", 16) + "┐" + spaces(3) + " ◘ ◘ ◘ ◘ ◘ ◘ ◘  ");
-  EXPECT_EQ(row(s, 11, 47, 69), " ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
-  EXPECT_EQ(row(s, 17, 4, 21), "└" + times("─", 16) + "┘");
-  EXPECT_EQ(row(s, 18, 47, 69), spaces(23)) << "the second block ends on row 17";
-  EXPECT_EQ(row(s, 21, 1, 40), spaces(6) + "Reelchronicle" + spaces(5) + "◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
-  EXPECT_EQ(row(s, 22, 49, 51), "...");
+  EXPECT_EQ(row_text(s, 9, 24, 40), " ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
+  EXPECT_EQ(row_text(s, 10, 1, 40), "   ┌" + times("─", 16) + "┐" + spaces(3) + " ◘ ◘ ◘ ◘ ◘ ◘ ◘  ");
+  EXPECT_EQ(row_text(s, 11, 47, 69), " ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
+  EXPECT_EQ(row_text(s, 17, 4, 21), "└" + times("─", 16) + "┘");
+  EXPECT_EQ(row_text(s, 18, 47, 69), spaces(23)) << "the second block ends on row 17";
+  EXPECT_EQ(row_text(s, 21, 1, 40), spaces(6) + "Reelchronicle" + spaces(5) + "◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
+  EXPECT_EQ(row_text(s, 22, 49, 51), "...");
   expect_attrs(s, {{2, 25, attribute(15, 6)},
                    {3, 54, attribute(2, 6)},
                    {5, 4, attribute(0, 6)},
@@ -133,19 +120,19 @@ TEST(LayoutChoicePicture, HeadingChoicesAndOrnaments) {
 TEST(VerticalLayoutPicture, TwoColumnsOfFiveTemplates) {
   TextScreen s = drawn(4);
   const std::string wells = spaces(54);
-  EXPECT_EQ(row(s, 2, 23, 59), "*  EXTENDED DESCRIPTION - VERTICAL  *");
-  EXPECT_EQ(row(s, 4, 21, 61), "2 Columns -- 20 Letters (Maximum) per Row");
-  EXPECT_EQ(row(s, 7), spaces(11) + wells + spaces(15));
+  EXPECT_EQ(row_text(s, 2, 23, 59), "*  EXTENDED DESCRIPTION - VERTICAL  *");
+  EXPECT_EQ(row_text(s, 4, 21, 61), "2 Columns -- 20 Letters (Maximum) per Row");
+  EXPECT_EQ(row_text(s, 7), spaces(11) + wells + spaces(15));
   for (int r = 1; r <= 5; ++r) {
     SCOPED_TRACE(r);
     const std::string well = spaces(3) + times("_", 20) + spaces(3);
-    EXPECT_EQ(row(s, 3 * r + 5), "    ROW " + std::to_string(r) + "→ " + well + "  " + well +
+    EXPECT_EQ(row_text(s, 3 * r + 5), "    ROW " + std::to_string(r) + "→ " + well + "  " + well +
                                      " ← ROW " + std::to_string(r + 5) + spaces(r == 5 ? 6 : 7));
-    EXPECT_EQ(row(s, 3 * r + 6), spaces(11) + wells + spaces(15));
+    EXPECT_EQ(row_text(s, 3 * r + 6), spaces(11) + wells + spaces(15));
   }
-  EXPECT_EQ(row(s, 22), spaces(80));
-  EXPECT_EQ(row(s, 23), spaces(11) + times("≡", 54) + spaces(15));
-  EXPECT_EQ(row(s, 24), row(s, 23));
+  EXPECT_EQ(row_text(s, 22), spaces(80));
+  EXPECT_EQ(row_text(s, 23), spaces(11) + times("≡", 54) + spaces(15));
+  EXPECT_EQ(row_text(s, 24), row_text(s, 23));
   expect_attrs(s, {{2, 26, attribute(15, 6)},
                    {4, 21, attribute(0, 6)},
                    {8, 5, attribute(0, 6)},
@@ -159,18 +146,18 @@ TEST(VerticalLayoutPicture, TwoColumnsOfFiveTemplates) {
 
 TEST(HorizontalLayoutPicture, FourTemplatesOfFifty) {
   TextScreen s = drawn(5);
-  EXPECT_EQ(row(s, 4, 22, 58), "* EXTENDED DESCRIPTION - HORIZONTAL *");
-  EXPECT_EQ(row(s, 6, 21, 59), "1 Column - 50 Letters (Maximum) per Row");
-  EXPECT_EQ(row(s, 9), spaces(80));
+  EXPECT_EQ(row_text(s, 4, 22, 58), "* EXTENDED DESCRIPTION - HORIZONTAL *");
+  EXPECT_EQ(row_text(s, 6, 21, 59), "1 Column - 50 Letters (Maximum) per Row");
+  EXPECT_EQ(row_text(s, 9), spaces(80));
   for (int r = 1; r <= 4; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(row(s, 3 * r + 8), spaces(7) + "ROW " + std::to_string(r) + " →   " + times("_", 50) +
+    EXPECT_EQ(row_text(s, 3 * r + 8), spaces(7) + "ROW " + std::to_string(r) + " →   " + times("_", 50) +
                                      spaces(6) + "║║" + spaces(5));
   }
-  EXPECT_EQ(row(s, 21), spaces(73) + "║║" + spaces(5));
-  EXPECT_EQ(row(s, 23), spaces(14) + times("═", 57) + spaces(2) + "║║" + spaces(5));
-  EXPECT_EQ(row(s, 24), spaces(73) + "║║" + spaces(5));
-  EXPECT_EQ(row(s, 25), spaces(80));
+  EXPECT_EQ(row_text(s, 21), spaces(73) + "║║" + spaces(5));
+  EXPECT_EQ(row_text(s, 23), spaces(14) + times("═", 57) + spaces(2) + "║║" + spaces(5));
+  EXPECT_EQ(row_text(s, 24), spaces(73) + "║║" + spaces(5));
+  EXPECT_EQ(row_text(s, 25), spaces(80));
   expect_attrs(s, {{4, 22, attribute(15, 6)},
                    {6, 21, attribute(0, 6)},
                    {11, 8, attribute(0, 6)},
@@ -216,10 +203,10 @@ TEST(PurchaseWindowPictures, OutsideTheCompartmentsTheFormRunsOnOrTheShadeLies) 
     });
   }
   for (const TextScreen* s : {&std::as_const(over_form), &over_title}) {
-    EXPECT_EQ(row(*s, 10, 38, 65), "DATE TITLE PURCHASED/CREATED");
-    EXPECT_EQ(row(*s, 11, 44, 57), " __ / __ / __ ");
-    EXPECT_EQ(row(*s, 14, 44, 57), " __ / __ / __ ");
-    EXPECT_EQ(row(*s, 17, 46, 55), " ________ ");
+    EXPECT_EQ(row_text(*s, 10, 38, 65), "DATE TITLE PURCHASED/CREATED");
+    EXPECT_EQ(row_text(*s, 11, 44, 57), " __ / __ / __ ");
+    EXPECT_EQ(row_text(*s, 14, 44, 57), " __ / __ / __ ");
+    EXPECT_EQ(row_text(*s, 17, 46, 55), " ________ ");
     expect_attrs(*s, {{10, 38, attribute(31, 6)},
                       {11, 45, attribute(31, 0)},
                       {11, 48, attribute(15, 0)},

@@ -6,28 +6,19 @@
 
 #include "console/console.h"
 #include "platform/cp437.h"
+#include "support/screen_text.h"
 
 namespace console {
 namespace {
 
 using platform::attribute;
 using platform::TextScreen;
+using testing_support::row_text;
+using testing_support::times;
 
 constexpr std::uint8_t BlackOnMagenta = attribute(0, 5), BlackOnBlue = attribute(0, 1),
                        BlackOnBlack = attribute(0, 0), Yellow = attribute(14, 1),
                        White = attribute(15, 1);
-
-std::string row_text(const TextScreen& screen, int row, int from, int to) {
-  std::string cp437;
-  for (int col = from; col <= to; ++col) cp437 += static_cast<char>(screen.cell(row, col).ch);
-  return platform::cp437_to_utf8(cp437);
-}
-
-std::string times(const std::string& utf8, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += utf8;
-  return out;
-}
 
 // A screen no picture cell looks like: whatever a picture leaves of it shows.
 TextScreen drawn_over_pattern(ScreenId id) {

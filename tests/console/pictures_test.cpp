@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "platform/cp437.h"
+#include "support/screen_text.h"
 
 namespace console {
 namespace {
@@ -13,23 +14,9 @@ namespace {
 using platform::attribute;
 using platform::Cell;
 using platform::TextScreen;
-
-std::string times(const std::string& utf8, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += utf8;
-  return out;
-}
-
-std::string spaces(int count) {
-  return std::string(static_cast<std::size_t>(count), ' ');
-}
-
-// Columns from..to of a row as UTF-8, so expected rows read like the screen.
-std::string row_text(const TextScreen& screen, int row, int from = 1, int to = 80) {
-  std::string cp437;
-  for (int col = from; col <= to; ++col) cp437 += static_cast<char>(screen.cell(row, col).ch);
-  return platform::cp437_to_utf8(cp437);
-}
+using testing_support::row_text;
+using testing_support::spaces;
+using testing_support::times;
 
 struct RowCase {
   int row, from;

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "store/store.h"
 #include "support/headless.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ testing::AssertionResult same_bytes(const std::string& got, const std::string& e
          << "\"";
 }
 
-std::string times(const std::string& record, int count) {
-  std::string out;
-  for (int n = 0; n < count; ++n) out += record;
-  return out;
-}
+using testing_support::times;
 
 // The fields of the form in the order they are asked, each answered by default with the keys
 // that take its default.
