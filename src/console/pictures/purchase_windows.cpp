@@ -26,6 +26,8 @@ ScreenImage purchase_window_base() {
       frame(15, 41, 4, 19, Border::Double, Frame),
       repeat(12, 32, Across, 5, Frame),
       repeat(12, 65, Across, 6, Frame),
+      repeat(15, 38, Across, 3, Frame),
+      repeat(15, 60, Across, 4, Frame),
       text(12, 31, "\xCC", Frame),
       text(12, 71, "\xB9", Frame),
       text(12, 37, "\xCB", Frame),
