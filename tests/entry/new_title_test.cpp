@@ -108,13 +108,6 @@ struct NewTitleTest : HeadlessTest {
   std::string title(int n) const { return record(TitleFile, 167, n); }
   std::string extended(int n) const { return record(ExtendedFile, 201, n); }
   std::string purchase(int n) const { return record(PurchaseFile, 20, n); }
-
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
-    h.input.recording = record;
-    app::run(h.program);
-    return h;
-  }
 };
 
 TEST_F(NewTitleTest, ATypedTitleWithoutDescriptionIsStoredByteForByte) {

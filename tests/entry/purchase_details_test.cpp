@@ -33,9 +33,7 @@ struct PurchaseDetailsTest : HeadlessTest {
   Headless& start(const std::string& script,
                   platform::FileSystem& files = platform::system_files()) {
     catalogue.write(dir.path.string());
-    run = std::make_unique<Headless>(script, dir.path.string(), files);
-    app::run(run->program);
-    return *run;
+    return HeadlessTest::start(script, false, files);
   }
   // The purchase records that differ from the fixture's, by number; a file of another
   // length shows as record 0.

@@ -106,12 +106,7 @@ bool is_menu(const Dump& d) {
 }
 
 struct InstructionsTest : HeadlessTest {
-  Headless& start(const std::string& script) {
-    Headless& h = headless(script);
-    h.input.recording = true;
-    app::run(h.program);
-    return h;
-  }
+  Headless& start(const std::string& script) { return HeadlessTest::start(script, true); }
   std::vector<Dump> dumps() const { return parse_dumps(run->dumps.str()); }
   std::string printout() const { return read_bytes(dir.file("LPT1.TXT")); }
 };

@@ -42,9 +42,7 @@ struct Catalogue : testing_support::HeadlessTest {
 
   // Runs the program over the catalogue until the keys run out.
   testing_support::Headless& run_keys(const std::string& script) {
-    testing_support::Headless& h = headless(script);
-    app::run(h.program);
-    return h;
+    return start(script);
   }
 };
 

@@ -213,12 +213,7 @@ struct FullListing : Catalogue {
     write_titles({{3, title("ZULU")}, {7, described}, {5, adult}});
     write_descriptions({{1, "IN SPACE NO ONE CAN HEAR YOU SCREAM"}});
   }
-  Headless& start(const std::string& script) {
-    Headless& h = headless(script);
-    h.input.recording = true;
-    app::run(h.program);
-    return h;
-  }
+  Headless& start(const std::string& script) { return HeadlessTest::start(script, true); }
 };
 
 TEST_F(FullListing, EachTitleInOrderWithItsSecondPageThenTheReturnPrompt) {

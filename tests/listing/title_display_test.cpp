@@ -30,9 +30,7 @@ struct TitleDisplayTest : HeadlessTest {
   Catalogue catalogue;
   Headless& start(const std::string& script) {
     catalogue.write(dir.path.string());
-    Headless& h = headless(script);
-    app::run(h.program);
-    return h;
+    return HeadlessTest::start(script);
   }
   static std::string shown(const Headless& h) { return platform::text_dump(h.screen); }
   static bool at_menu(const Headless& h) {

@@ -161,10 +161,7 @@ struct MaintenanceTest : HeadlessTest {
                   platform::FileSystem& files = platform::system_files()) {
     run.reset();
     before.write(dir);
-    run = std::make_unique<Headless>(script, dir.path.string(), files);
-    run->input.recording = record;
-    app::run(run->program);
-    return *run;
+    return HeadlessTest::start(script, record, files);
   }
   Catalogue after() const { return Catalogue::read(dir); }
 

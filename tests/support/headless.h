@@ -111,15 +111,17 @@ struct HeadlessTest : ::testing::Test {
   TempDir dir;
   std::unique_ptr<Headless> run;
   // The whole program on `script`; `record` keeps every screen shown, for showed().
-  Headless& start(const std::string& script, bool record = false) {
-    Headless& h = headless(script);
+  Headless& start(const std::string& script, bool record = false,
+                  platform::FileSystem& files = platform::system_files()) {
+    Headless& h = headless(script, files);
     h.input.recording = record;
     app::run(h.program);
     return h;
   }
 
-  Headless& headless(const std::string& script) {
-    run = std::make_unique<Headless>(script, dir.path.string());
+  Headless& headless(const std::string& script,
+                     platform::FileSystem& files = platform::system_files()) {
+    run = std::make_unique<Headless>(script, dir.path.string(), files);
     return *run;
   }
   // The text dumps the script asked for, in order, then the one made when the keys ran out.
