@@ -141,8 +141,9 @@ void Checker::check_titles() {
   }
 }
 
-// A code the forms take is any key, a year, running time or counter what was typed: those are
-// notes. No form stores a NUL byte in them, nor a rating outside its table.
+// The forms take any key as a code and keep a year, running time or counter as typed: values
+// outside the tables are notes. No form stores a NUL byte in them, nor a rating outside its
+// table.
 void Checker::check_title_fields(int n, const store::TitleRecord& title) {
   std::string where = record_name(catalogue.titles, n) + ": ";
   auto typed = [&](const std::string& what, const std::string& stored, bool reads,
