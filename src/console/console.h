@@ -9,13 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "program.h"
 
 namespace console {
 
 // ---- Pictures and windows ----
 
-using ScreenId = int;  // 0 to 25
+// A stored screen by its number, one of catalogue::ScreenId (tests also name others).
+using ScreenId = int;
 
 // Character codes 252 to 255 in a rectangle draw a frame of border style 0 to 3.
 enum class Border : std::uint8_t {
@@ -71,7 +73,6 @@ void suspend_key_strip(Program& p);
 void resume_key_strip(Program& p);
 // Whether rows 22 to 25 show the strip right now.
 bool key_strip_on_screen(const Program& p);
-inline constexpr ScreenId KeyStripScreen = 20;
 
 // ---- Sound and pauses ----
 
@@ -134,7 +135,7 @@ struct FieldRules {
   FieldCase letter_case = FieldCase::AsTyped;
   // The one-character keys the field takes; empty: every one-character key (a free-text
   // field, which beeps at a two-character key and does not store it).
-  std::string_view taken;
+  std::string_view taken{};
   char taken_once = 0;  // a key of `taken` the field takes at most once (the cost's point)
   RefusedKey refused = RefusedKey::Ignore;
   // A: Backspace is answered without counting up, and on an empty field does nothing.
@@ -142,7 +143,7 @@ struct FieldRules {
   EraseForm erase = EraseForm::B;
   bool beep_on_empty_backspace = false;
   int beep_every_key_above = 0;  // beep at every key once FieldPos is above this; 0: never
-  std::vector<WarningBeep> warnings;
+  std::vector<WarningBeep> warnings{};
   FieldEnd end = FieldEnd::AtLastCharacter;
   FieldEcho echo = FieldEcho::Key;
 };
@@ -162,9 +163,6 @@ FieldRules short_description_field_rules();
 FieldRules vertical_line_field_rules();
 FieldRules horizontal_line_field_rules();
 FieldRules cost_field_rules();
-// The typed fields A, B, E, F, G, K and L of the change form; other letters get a plain
-// as-typed field that ends at its last character.
-FieldRules change_field_rules(char letter);
 // A new line of the vertical description typed in the change path (echoed key by key), and a
 // stored line being replaced (the whole text reprinted).
 FieldRules added_description_line_rules();

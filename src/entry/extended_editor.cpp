@@ -2,16 +2,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "store/store.h"
 
 namespace entry {
 namespace {
-
-constexpr console::ScreenId ChoiceScreen = 3;
-constexpr console::ScreenId VerticalScreen = 4;
-constexpr console::ScreenId HorizontalScreen = 5;
 constexpr const char* RightArrow = "\x1A";
 constexpr const char* LeftArrow = "\x1B";
 
@@ -64,7 +61,7 @@ void description_file_full(Program& p) {
 void show_layout_choice(Program& p) {
   p.screen.set_colour(0, 6);
   p.screen.clear();
-  console::show_screen(p, ChoiceScreen);
+  console::show_screen(p, catalogue::LayoutChoice);
   p.input.FieldText.clear();
   p.input.FieldPos = 0;
 }
@@ -93,7 +90,7 @@ void extended_question(Program& p) {
 }
 
 void vertical_editor(Program& p, int record) {
-  start_editor(p, VerticalScreen, 20);
+  start_editor(p, catalogue::VerticalLayout, 20);
   std::string description;
   const console::FieldRules rules = console::vertical_line_field_rules();
   for (int r = 1; r <= 5; ++r) take_row(p, 3 * r + 5, 15, 10, RightArrow, rules, description);
@@ -102,7 +99,7 @@ void vertical_editor(Program& p, int record) {
 }
 
 void horizontal_editor(Program& p, int record) {
-  start_editor(p, HorizontalScreen, 50);
+  start_editor(p, catalogue::HorizontalLayout, 50);
   std::string description;
   const console::FieldRules rules = console::horizontal_line_field_rules();
   for (int r = 1; r <= 4; ++r) take_row(p, 3 * r + 8, 18, 14, RightArrow, rules, description);

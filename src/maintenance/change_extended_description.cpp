@@ -2,15 +2,13 @@
 // changed.
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "maintenance/maintenance.h"
 
 namespace maintenance {
 namespace {
-
-constexpr console::ScreenId VerticalLayoutScreen = 4;
-constexpr console::ScreenId GeneralFrameScreen = 11;
 constexpr int LineLength = 20;
 
 std::string padded_line(std::string text) {
@@ -29,7 +27,7 @@ void write_description(Program& p, int record, const std::string& text) {
 std::string type_vertical_description(Program& p) {
   auto& in = p.input;
   p.screen.clear();
-  console::show_screen(p, VerticalLayoutScreen);
+  console::show_screen(p, catalogue::VerticalLayout);
   in.FieldText.clear();
   in.InputSpec[3] = LineLength;
   std::string description;
@@ -116,7 +114,7 @@ void change_vertical_description(Program& p, int record) {
     in.FieldText.clear();
     p.screen.set_colour(15, 1);
     p.screen.clear();
-    console::show_screen(p, GeneralFrameScreen);
+    console::show_screen(p, catalogue::GeneralFrame);
   }
   write_description(p, record, description);
 
@@ -134,7 +132,7 @@ void change_vertical_description(Program& p, int record) {
 }  // namespace
 
 void change_extended_description(Program& p) {
-  console::show_screen(p, GeneralFrameScreen);
+  console::show_screen(p, catalogue::GeneralFrame);
   const store::TitleRecord& title = p.store.title;
   // A damaged link counts as no description: adding one rewrites both link fields.
   if (!title.has_extended_description()) return add_description(p);

@@ -1,16 +1,15 @@
 // Option 8: one title taken out of the catalogue after a confirming Y.
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "maintenance/maintenance.h"
 
 namespace maintenance {
 namespace {
 
-constexpr console::ScreenId ReelFrameScreen = 10;
-
 int ask_title_number(Program& p) {
   p.screen.set_colour(15, 1);
   p.screen.clear();
-  console::show_screen(p, ReelFrameScreen);
+  console::show_screen(p, catalogue::ReelFrame);
   p.screen.print_at(5, 25, "You wish to DELETE one Title.");
   p.screen.print_at(7, 23, "If the Title Number is unknown");
   p.screen.print_at(9, 21, "hit the Enter Key and see Option #4,");

@@ -1,12 +1,11 @@
 #include <string_view>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "store/store.h"
 
 namespace store {
 namespace {
-
-constexpr console::ScreenId WarningScreen = 13;
 
 void show_warning(Program& p) {
   // The F2 strip shares the one save area: it comes off before the screen is redrawn and goes
@@ -14,7 +13,7 @@ void show_warning(Program& p) {
   console::suspend_key_strip(p);
   p.screen.set_colour(15, 1);
   p.screen.clear();
-  console::show_screen(p, WarningScreen);
+  console::show_screen(p, catalogue::TitleListFrame);
   console::resume_key_strip(p);
   console::beep(p);
   p.screen.set_colour(29, 1);

@@ -153,17 +153,16 @@ void Checker::check_title_fields(int n, const store::TitleRecord& title) {
     else if (!reads)
       note(where + what + " " + quoted(stored) + " " + how);
   };
-  auto code = [&](const std::string& what, const std::string& stored, std::string_view codes) {
-    bool known = stored != " " && codes.find(stored) != std::string_view::npos;
-    typed(what, stored, known, "is not in its code table");
+  auto code = [&](const catalogue::CodeTable& table, const std::string& stored) {
+    bool known = catalogue::find_stored_code(table, stored) != nullptr;
+    typed(std::string(table.field), stored, known, "is not in its code table");
   };
-  code("medium", title.medium(), "BVCULXEO");
-  code("classification", title.classification(), "ACDMWKSIOHNPUX");
-  code("chroma", title.chroma(), "BC");
-  code("sound", title.sound(), "MHSR");
-  code("noise reduction", title.noise_reduction(), "YN");
-  static constexpr std::string_view Ratings[] = {"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"};
-  if (std::find(std::begin(Ratings), std::end(Ratings), title.rating()) == std::end(Ratings))
+  code(catalogue::Medium, title.medium());
+  code(catalogue::Classification, title.classification());
+  code(catalogue::Chroma, title.chroma());
+  code(catalogue::Sound, title.sound());
+  code(catalogue::NoiseReduction, title.noise_reduction());
+  if (!catalogue::find_stored_code(catalogue::Rating, title.rating()))
     find(where + "rating " + quoted(title.rating()) + " is not in its code table");
   std::string year = title.year();
   bool year_reads = year == "  " ||

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "tools/internal.h"
 
 namespace tools {
@@ -107,19 +107,19 @@ TitleRow export_row(const CatalogueImage& catalogue, int number) {
   row[Artist] = text(title.artist());
   row[Year] = exported_year(title.year());
   row[Medium] = code(title.medium());
-  row[MediumName] = name(entry::medium_name(title.medium()));
+  row[MediumName] = name(catalogue::medium_name(title.medium()));
   row[Classification] = code(title.classification());
-  row[ClassificationName] = name(entry::classification_name(title.classification()));
+  row[ClassificationName] = name(catalogue::classification_name(title.classification()));
   row[Chroma] = code(title.chroma());
-  row[ChromaName] = entry::chroma_name(title.chroma());
+  row[ChromaName] = catalogue::chroma_name(title.chroma());
   row[RunningTime] = count(title.running_time(), "000");
   row[CounterIndex] = count(title.counter_index(), "0000");
   row[Sound] = code(title.sound());
-  row[SoundName] = name(entry::sound_name(title.sound()));
+  row[SoundName] = name(catalogue::sound_name(title.sound()));
   row[NoiseReduction] = code(title.noise_reduction());
-  row[NoiseReductionName] = entry::noise_reduction_name(title.noise_reduction());
+  row[NoiseReductionName] = catalogue::noise_reduction_name(title.noise_reduction());
   row[Rating] = text(title.rating());
-  row[RatingName] = to_utf8(entry::rating_name(title.rating()));
+  row[RatingName] = to_utf8(catalogue::rating_name(title.rating()));
   row[ShortDescription] = text(title.short_description());
   if (auto description = catalogue.description(title)) {
     bool table = title.extended_form() == 1;

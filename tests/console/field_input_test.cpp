@@ -90,16 +90,6 @@ TEST_F(FieldInputTest, EachFieldTakesBeepsAndEndsByItsRules) {
       {"horizontal line Backspace on empty", horizontal_line_field_rules, 50, "{BS}{Enter}", "", 1,
        false},
       {"cost", cost_field_rules, 8, "1234567.9z", "1234567.", 1, true},
-      // Change form: no filters but E's digits; E ends on a key that is no digit or on the key
-      // after the 3rd; L beeps on empty Backspace.
-      {"change A", [] { return change_field_rules('A'); }, 40, repeated('t', 40) + "z",
-       repeated('T', 40), 1, true},
-      {"change E ends at a letter", [] { return change_field_rules('E'); }, 3, "12a{Enter}", "12",
-       0, true},
-      {"change E full", [] { return change_field_rules('E'); }, 3, "1234z", "123", 0, true},
-      {"change F", [] { return change_field_rules('F'); }, 4, "abcdz", "abcd", 0, true},
-      {"change L Backspace on empty", [] { return change_field_rules('L'); }, 76, "{BS}{Enter}", "",
-       1, false},
       {"changed description line", changed_description_line_rules, 20,
        "{BS}" + repeated('c', 20) + "z", repeated('c', 20), 1, true},
   };
@@ -139,7 +129,8 @@ TEST_F(FieldInputTest, FreeTextFieldsBeepAtTwoCharacterKeysAndStoreNone) {
       {"short description", short_description_field_rules, 76, "{Home}d{Enter}", "d", 1, false},
       {"vertical line", vertical_line_field_rules, 20, "v{Del}{Enter}", "v", 1, false},
       {"horizontal line", horizontal_line_field_rules, 50, "{Ins}h{Enter}", "h", 1, false},
-      {"change A", [] { return change_field_rules('A'); }, 40, "t{Right}{Enter}", "T", 1, false},
+      {"upper-cased", [] { return FieldRules{.letter_case = console::FieldCase::Upper}; }, 40,
+       "t{Right}{Enter}", "T", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +204,7 @@ TEST_F(FieldInputTest, EraseLastCharForms) {
 }
 
 TEST_F(FieldInputTest, BackspaceOnAnEmptyFieldLeavesTheNextKeyAtTheFirstPosition) {
-  for (auto rules : {title_field_rules(), year_field_rules(), change_field_rules('A')}) {
+  for (auto rules : {title_field_rules(), year_field_rules(), FieldRules{}}) {
     Headless& h = type_field("{BS}{BS}7{Enter}", rules, 5, 25, 40);
     EXPECT_EQ(h.program.input.FieldText, "7");
     EXPECT_EQ(h.row_text(5, 25, 26), "7_");

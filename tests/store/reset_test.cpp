@@ -176,7 +176,7 @@ TEST(ResetAllFiles, TheKeyStripStaysOnTopOfTheWarningAndF2TakesItAway) {
   h.keyboard.bind(2, [&h] { app::toggle_key_strip(h.program); });
   h.keyboard.enable(2);
   // As the menu leaves it: the strip was opened over the menu, then the screen was cleared.
-  console::open_window(h.program, console::KeyStripScreen);
+  console::open_window(h.program, catalogue::KeyStripScreen);
   h.program.shell.KeyStripShown = true;
   h.screen.clear();
   run_reset(h);
