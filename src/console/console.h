@@ -86,16 +86,21 @@ void pause(Program& p, Pause length);
 // Reads one key into LastKey (enabled function keys run their handlers meanwhile).
 void wait_key(Program& p);
 
-// The field template: InputSpec 3 underscores at InputSpec 1 and 2, the cursor then at the start
-// of the next line.
-void draw_field_template(Program& p);
+// Where a field lies on the screen: its row, its first column and its length.
+struct InputSpec {
+  int row = 0, col = 0, length = 0;
+};
+
+// The field template: `length` underscores at (row, col), the cursor then at the start of the
+// next line.
+void draw_field_template(Program& p, const InputSpec& field);
 // Form A leaves FieldPos at the new length + 1 (loops that do not count up after a Backspace),
 // form B at the new length (loops that count up at the top of every cycle).
 enum class EraseForm { A, B };
 // Takes the last character off FieldText, redraws the template and reprints the rest.
-void erase_last_char(Program& p, EraseForm form);
+void erase_last_char(Program& p, const InputSpec& field, EraseForm form);
 // Appends LastKey to FieldText and echoes it at the field's column + FieldPos - 1.
-void append_key(Program& p);
+void append_key(Program& p, const InputSpec& field);
 // Beeps, then beeps at every key until Enter.
 void full_field_wait(Program& p);
 // Beeps at every key until Enter.
@@ -147,10 +152,10 @@ struct FieldRules {
   FieldEnd end = FieldEnd::AtLastCharacter;
   FieldEcho echo = FieldEcho::Key;
 };
-// Runs one field at InputSpec (row, column, length): empties FieldText, sets FieldPos to 0,
+// Runs one field at `field`: empties FieldText, sets FieldPos to 0,
 // draws the template and takes keys until the field ends. The text typed is left in FieldText;
 // padding, cutting and the labels are the form's.
-void field_editor(Program& p, const FieldRules& rules);
+void field_editor(Program& p, const InputSpec& field, const FieldRules& rules);
 
 // The settings of every field of the family.
 FieldRules title_field_rules();

@@ -35,11 +35,8 @@ std::string typed_field(Program& p, std::initializer_list<Label> labels, int row
                         int length, const console::FieldRules& rules) {
   for (const Label& label : labels) show_label(p, label, true);
   auto& in = p.input;
-  in.InputSpec[1] = static_cast<std::int16_t>(row);
-  in.InputSpec[2] = static_cast<std::int16_t>(col);
-  in.InputSpec[3] = static_cast<std::int16_t>(length);
   p.screen.set_colour(15, 0);
-  console::field_editor(p, rules);
+  console::field_editor(p, {row, col, length}, rules);
   std::string text = in.FieldText;
   in.FieldText.clear();
   in.FieldPos = 0;

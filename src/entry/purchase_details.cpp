@@ -23,12 +23,9 @@ bool date_entered(const std::string& date) {
 
 void read_cost(Program& p) {
   auto& in = p.input;
-  in.InputSpec[1] = 17;
-  in.InputSpec[2] = 47;
-  in.InputSpec[3] = 8;
   print_at(p, 16, 44, "COST OF TITLE", 31, 6);
   print_at(p, 17, 46, "$", 15, 0);
-  console::field_editor(p, console::cost_field_rules());
+  console::field_editor(p, {17, 47, 8}, console::cost_field_rules());
   const std::string cost = cost_text(in.FieldText);
   p.screen.print_at(17, 47, cost);
   p.store.purchase.set_cost(cost);

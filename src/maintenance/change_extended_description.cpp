@@ -29,7 +29,6 @@ std::string type_vertical_description(Program& p) {
   p.screen.clear();
   console::show_screen(p, catalogue::VerticalLayout);
   in.FieldText.clear();
-  in.InputSpec[3] = LineLength;
   std::string description;
   struct Column {
     int field, arrow;
@@ -38,12 +37,11 @@ std::string type_vertical_description(Program& p) {
   for (const Column& column : {Column{15, 10, "\x1A"}, Column{43, 67, "\x1B"}}) {
     for (int line = 1; line <= 5; ++line) {
       const int row = 3 * line + 5;
-      in.InputSpec[1] = static_cast<std::int16_t>(row);
-      in.InputSpec[2] = static_cast<std::int16_t>(column.field);
       p.screen.set_colour(16, 6);
       p.screen.print_at(row, column.arrow, column.symbol);
       p.screen.set_colour(15, 0);
-      console::field_editor(p, console::added_description_line_rules());
+      console::field_editor(p, {row, column.field, LineLength},
+                            console::added_description_line_rules());
       const std::string typed = padded_line(in.FieldText);
       description += typed;
       p.screen.print_at(row, column.field, typed);
@@ -98,9 +96,6 @@ void add_description(Program& p) {
 void change_vertical_description(Program& p, int record) {
   auto& in = p.input;
   in.FieldText.clear();
-  in.InputSpec[1] = 14;
-  in.InputSpec[2] = 20;
-  in.InputSpec[3] = LineLength;
   p.store.read_extended(record);
   const std::string stored = p.store.extended.text();
   std::string description;
@@ -109,7 +104,7 @@ void change_vertical_description(Program& p, int record) {
     p.screen.set_colour(15, 1);
     p.screen.print_at(10, 20, "Line #" + signed_form(line) + "is " + old_line);
     p.screen.print_at(12, 20, "Hit Return not to change or Enter New Line...");
-    console::field_editor(p, console::changed_description_line_rules());
+    console::field_editor(p, {14, 20, LineLength}, console::changed_description_line_rules());
     description += in.FieldText.empty() ? old_line : padded_line(in.FieldText);
     in.FieldText.clear();
     p.screen.set_colour(15, 1);

@@ -249,11 +249,8 @@ void show_current(Program& p, const ChangeForm& form) {
 
 // Runs the typed field at (11, column); the text is left in FieldText.
 void typed_entry(Program& p, const Entry& entry, const console::FieldRules& rules) {
-  p.input.InputSpec[1] = 11;
-  p.input.InputSpec[2] = static_cast<std::int16_t>(entry.column);
-  p.input.InputSpec[3] = static_cast<std::int16_t>(entry.length);
   draw_entry_box(p, entry.box);
-  console::field_editor(p, rules);
+  console::field_editor(p, {11, entry.column, entry.length}, rules);
 }
 
 // One key for a one-letter code: the key upper-cased, or nothing when Enter or Escape keeps the

@@ -20,9 +20,7 @@ struct FieldInputTest : HeadlessTest {
   Headless& type_field(const std::string& script, const FieldRules& rules, int row, int col,
                        int length) {
     Headless& h = start(script);
-    h.program.input.InputSpec = {0, static_cast<std::int16_t>(row), static_cast<std::int16_t>(col),
-                                 static_cast<std::int16_t>(length), 0};
-    field_editor(h.program, rules);
+    field_editor(h.program, {row, col, length}, rules);
     return h;
   }
 };
@@ -165,8 +163,7 @@ TEST_F(FieldInputTest, TemplateLeavesTheCursorOnTheNextRowWithoutScrolling) {
   h.screen.locate(24, 1);
   h.screen.print("keep");
   for (int row : {23, 25}) {
-    h.program.input.InputSpec = {0, static_cast<std::int16_t>(row), 3, 4, 0};
-    draw_field_template(h.program);
+    draw_field_template(h.program, {row, 3, 4});
     EXPECT_EQ(h.row_text(row, 2, 7), " ____ ");
     EXPECT_EQ(h.screen.cursor_row(), std::min(row + 1, 25));
     EXPECT_EQ(h.screen.cursor_col(), 1);
@@ -190,12 +187,11 @@ TEST_F(FieldInputTest, EraseLastCharForms) {
     SCOPED_TRACE(c.text + std::to_string(c.pos));
     Headless& h = start("");
     auto& in = h.program.input;
-    in.InputSpec = {0, 3, 10, 5, 0};
     in.FieldText = c.text;
     in.FieldPos = c.pos;
     h.screen.locate(3, 10);
     h.screen.print("XXXXXX");
-    erase_last_char(h.program, c.form);
+    erase_last_char(h.program, {3, 10, 5}, c.form);
     EXPECT_EQ(in.FieldText, c.text_after);
     EXPECT_EQ(in.FieldPos, c.pos_after);
     std::string shown = c.text_after + repeated('_', 5 - static_cast<int>(c.text_after.size()));
@@ -224,8 +220,7 @@ TEST_F(FieldInputTest, EnabledFunctionKeyRunsAndTheFieldGoesOn) {
   });
   h.keyboard.enable(2);
   h.keyboard.bind(3, [&] { ++runs; });  // bound, not enabled: an ordinary key
-  h.program.input.InputSpec = {0, 5, 25, 40, 0};
-  field_editor(h.program, title_field_rules());
+  field_editor(h.program, {5, 25, 40}, title_field_rules());
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(text_in_handler, "AB");
   EXPECT_EQ(pos_in_handler, 3);
