@@ -7,7 +7,8 @@
 #   cups_lab.sh stop LAB         stop it, with the backends it started
 # Exit status 77: no scheduler can be run here; LAB/skip-reason says why, and the tests skip.
 # lp1's backend appends each job to LAB/out.txt; the word in LAB/out.txt.mode changes what it
-# does: ok; paperout-stop (reports the paper out and stops the queue); paperout-wait and
+# does: ok; paperout-stop (reports the paper out and stops the queue); paperout-fail (reports
+# it and fails, leaving the job to the queue's error policy); paperout-wait and
 # offline-wait (report the paper out or the printer off line and wait, as real backends do,
 # until the word changes); offline-fail (reports it off line and fails, leaving the job to the
 # queue's error policy); slow (takes the job only after 20 s). pdf1's backend does the same with
@@ -44,10 +45,11 @@ if [ $# -eq 0 ]; then echo 'direct testlp "Unknown" "Test printer"'; exit 0; fi
 out=${DEVICE_URI#testlp:}
 mode=$(cat "$out.mode" 2>/dev/null || echo ok)
 case $mode in
-  paperout-stop)
+  paperout-stop | paperout-fail)
     echo 'STATE: +media-empty-error' >&2
     echo 'ERROR: Out of paper.' >&2
-    exit 4 ;;
+    [ "$mode" = paperout-stop ] && exit 4
+    exit 1 ;;
   offline-fail)
     echo 'STATE: +offline-report' >&2
     echo 'ERROR: Printer not connected.' >&2
