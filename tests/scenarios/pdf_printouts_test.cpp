@@ -32,7 +32,7 @@ void write_catalogue(const std::string& directory) {
     title.short_description = "A short description of film " + std::to_string(n);
     catalogue.titles[n] = title;
   }
-  catalogue.titles[3].title = "\x90T\x90 \x85 PARIS";  // ÉTÉ À PARIS
+  catalogue.titles[3].title = "UN \x90T\x90 \x85 PARIS";  // UN ÉTÉ À PARIS
   catalogue.titles[3].short_description = "\xC9\xCD\xCD\xBB boxed \xB0\xB1\xB2 na\x8Fve";
   catalogue.titles[5].extended_form = 1;
   catalogue.titles[5].extended_record = 2;
