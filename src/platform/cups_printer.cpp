@@ -230,7 +230,8 @@ void CupsPrinterSink::check_destination() {
   driver_ = !raw_queue(dest, cups_->cupsGetOption);
   cups_->cupsFreeDests(1, dest);
   if (int number = cups_verdict(state).error) fail(number);
-  paper_before_job_ = has_reason(reason_keywords(state.printer_reasons), {"media-empty", "media-needed"});
+  paper_before_job_ =
+      has_reason(reason_keywords(state.printer_reasons), {"media-empty", "media-needed"});
   checked_ = true;
 }
 

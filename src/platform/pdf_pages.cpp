@@ -81,8 +81,8 @@ double fit_font_to_cell(const Cairo& c, cairo_t* page) {
   cairo_font_extents_t unit{};
   c.font_extents(page, &unit);
   const double height = unit.ascent + unit.descent;
-  cairo_matrix_t cell{PdfGrid::ColumnWidth / unit.max_x_advance, 0, 0, PdfGrid::LineHeight / height,
-                      0, 0};
+  cairo_matrix_t cell{
+      PdfGrid::ColumnWidth / unit.max_x_advance, 0, 0, PdfGrid::LineHeight / height, 0, 0};
   c.set_font_matrix(page, &cell);
   return unit.ascent * PdfGrid::LineHeight / height;
 }
@@ -93,8 +93,8 @@ std::optional<std::string> pdf_pages(std::string_view printed) {
   Cairo* c = cairo();
   if (!c) return std::nullopt;
   std::string pdf;
-  cairo_surface_t* surface = c->pdf_surface_create_for_stream(append, &pdf, PdfGrid::PageWidth,
-                                                              PdfGrid::PageHeight);
+  cairo_surface_t* surface =
+      c->pdf_surface_create_for_stream(append, &pdf, PdfGrid::PageWidth, PdfGrid::PageHeight);
   cairo_t* page = c->create(surface);
   const double baseline = fit_font_to_cell(*c, page);
   const auto lines = printed_lines(printed);

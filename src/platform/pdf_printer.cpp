@@ -30,8 +30,8 @@ int number_of(const std::string& name, const PathParts& parts) {
   const std::string prefix = parts.stem + "-";
   if (name.size() < prefix.size() + 3 + parts.extension.size() ||
       name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - parts.extension.size(), parts.extension.size(),
-                   parts.extension) != 0)
+      name.compare(name.size() - parts.extension.size(), parts.extension.size(), parts.extension) !=
+          0)
     return 0;
   const std::string digits =
       name.substr(prefix.size(), name.size() - prefix.size() - parts.extension.size());
@@ -70,7 +70,8 @@ void PdfFileSink::end_job() {
 void PdfFileSink::write_file(const std::string& pdf) {
   const PathParts parts = split(path_);
   int number = 0;
-  for (const auto& name : files_.list(parts.directory)) number = std::max(number, number_of(name, parts));
+  for (const auto& name : files_.list(parts.directory))
+    number = std::max(number, number_of(name, parts));
   int fd = -EEXIST;
   std::string name;
   // Another program may take a number meanwhile: the next one is free then.

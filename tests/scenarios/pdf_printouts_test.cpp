@@ -39,8 +39,8 @@ void write_catalogue(const std::string& directory) {
   catalogue.titles[9].extended_form = 2;
   catalogue.titles[9].extended_record = 3;
   catalogue.descriptions[2] = "COLUMN ONE, ROW ONE \xDA\xC4\xC4\xBF  ROW TWO";
-  catalogue.descriptions[3] = std::string(60, '-') + " a paragraph of four rows of fifty " +
-                              std::string(30, '\xC4');
+  catalogue.descriptions[3] =
+      std::string(60, '-') + " a paragraph of four rows of fifty " + std::string(30, '\xC4');
   catalogue.extended_records = 4;
   catalogue.write(directory);
 }
@@ -51,10 +51,8 @@ struct Printout {
   int pages;
 };
 const Printout Printouts[] = {
-    {"option 5 over three pages", "5{Enter}x", 3},
-    {"option 6", "6{Enter}x", 1},
-    {"a title label", "23{Enter}{F3} a", 1},
-    {"an index card", "23{Enter}{F4} a", 1},
+    {"option 5 over three pages", "5{Enter}x", 3}, {"option 6", "6{Enter}x", 1},
+    {"a title label", "23{Enter}{F3} a", 1},       {"an index card", "23{Enter}{F4} a", 1},
     {"the instructions", "{F10}ab{F5}xy", 10},
 };
 

@@ -54,8 +54,9 @@ inline int pdf_page_count(const std::string& pdf_path) {
 }
 
 inline std::string unescaped(std::string text) {
-  const std::pair<const char*, const char*> entities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},    {"&gt;", ">"},
+                                                          {"&quot;", "\""}, {"&apos;", "'"},
+                                                          {"&#39;", "'"},   {"&amp;", "&"}};
   for (const auto& [entity, ch] : entities)
     for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
       text.replace(at, std::string(entity).size(), ch);
@@ -67,7 +68,8 @@ inline std::vector<std::string> characters(const std::string& utf8) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t length = 1;
-    while (i + length < utf8.size() && (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80)
+    while (i + length < utf8.size() &&
+           (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80)
       ++length;
     out.push_back(utf8.substr(i, length));
     i += length;
@@ -86,27 +88,32 @@ inline std::optional<std::vector<PrintedPage>> pdf_printed_pages(const std::stri
   const std::string html = read_bytes(scratch.file("words"));
   const std::regex page_start("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">");
   const std::regex word(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>");
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+      "yMax=\"[0-9.]+\">([^<]*)</word>");
   std::vector<std::vector<std::vector<std::string>>> grids;  // page, row, column
   std::size_t at = 0;
-  for (std::smatch found; std::regex_search(html.begin() + static_cast<long>(at), html.end(), found, page_start);) {
+  for (std::smatch found;
+       std::regex_search(html.begin() + static_cast<long>(at), html.end(), found, page_start);) {
     if (std::stod(found[1]) != Grid::PageWidth || std::stod(found[2]) != Grid::PageHeight)
       return std::nullopt;
     grids.emplace_back(Grid::Lines, std::vector<std::string>(Grid::Columns, " "));
-    const std::size_t page_begin = at + static_cast<std::size_t>(found.position(0) + found.length(0));
+    const std::size_t page_begin =
+        at + static_cast<std::size_t>(found.position(0) + found.length(0));
     std::size_t page_end = html.find("</page>", page_begin);
     if (page_end == std::string::npos) return std::nullopt;
     const std::string body = html.substr(page_begin, page_end - page_begin);
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), word);
+         it != std::sregex_iterator(); ++it) {
       const double column = (std::stod((*it)[1]) - Grid::Left) / Grid::ColumnWidth;
       const double row = (std::stod((*it)[2]) - Grid::Top) / Grid::LineHeight;
       const long c = std::lround(column), r = std::lround(row);
-      if (std::abs(column - static_cast<double>(c)) > 0.01 || std::abs(row - static_cast<double>(r)) > 0.01 ||
-          r < 0 || r >= Grid::Lines || c < 0)
+      if (std::abs(column - static_cast<double>(c)) > 0.01 ||
+          std::abs(row - static_cast<double>(r)) > 0.01 || r < 0 || r >= Grid::Lines || c < 0)
         return std::nullopt;
       auto chars = characters(unescaped((*it)[3]));
       if (c + static_cast<long>(chars.size()) > Grid::Columns) return std::nullopt;
-      for (std::size_t k = 0; k < chars.size(); ++k) grids.back()[static_cast<std::size_t>(r)][static_cast<std::size_t>(c) + k] = chars[k];
+      for (std::size_t k = 0; k < chars.size(); ++k)
+        grids.back()[static_cast<std::size_t>(r)][static_cast<std::size_t>(c) + k] = chars[k];
     }
     at = page_end;
   }
