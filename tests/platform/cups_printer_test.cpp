@@ -230,7 +230,9 @@ TEST_F(CupsPrinting, ASlowPrinterIsLeftToPrintOnceItHasHadTheJobForAMoment) {
   printer.set_between_looks([&looks] { ++looks; });
   printer.print("slow");
   printer.end_job();
-  EXPECT_LE(watched, std::chrono::seconds(1)) << "the program goes on well before the window";
+  // However long the scheduler takes to start the backend, the watch ends a moment after it
+  // has, not at the end of the window.
+  EXPECT_LT(watched, timing.window - std::chrono::seconds(2));
   EXPECT_GE(watched, timing.moment) << "not on the first look that says processing";
   EXPECT_GE(looks, 1);
   EXPECT_EQ(lab.output(), "") << "the printer has not taken the job yet";
