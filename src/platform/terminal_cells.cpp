@@ -118,7 +118,8 @@ std::vector<std::string> size_notice(int lines, int cols) {
   const std::vector<std::vector<std::string>> wordings = {
       {"REELCHRONICLE needs a terminal", "of at least 80 columns by 25 rows.",
        "Please make this window larger.", "(It is " + size + " now.)"},
-      {"REELCHRONICLE needs", "80 columns, 25 rows.", "Please enlarge it.", "(It is " + size + ".)"},
+      {"REELCHRONICLE needs", "80 columns, 25 rows.", "Please enlarge it.",
+       "(It is " + size + ".)"},
   };
   for (const auto& wording : wordings) {
     const bool fits = std::all_of(wording.begin(), wording.end(), [cols](const std::string& line) {

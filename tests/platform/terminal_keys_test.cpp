@@ -177,21 +177,21 @@ TEST(TerminalKeys, SequencesTheTerminalTypeDoesNotKnowVanishWholeAndKeysStillArr
   };
   const std::vector<Case> cases = {
       {"typed text", U"ab 7\u00E9\r\t", {"a", "b", " ", "7", "\x82", "\r", "\t"}},
-      {"Escape and digits", U"x\x1b" U"1y\x1b" U"0", {"x", function_key(1), "y", function_key(10)}},
-      {"Home of a vt220 between letters", U"a\x1b[1~b", {"a", "b"}},
-      {"Control and F5", U"\x1b[15;5~", {}},
-      {"Control and Up", U"\x1b[1;5A", {}},
-      {"Shift and Tab", U"\x1b[Z", {}},
-      {"a terminal's answer with a private marker", U"\x1b[?1;2c", {}},
-      {"a mouse report", U"\x1b[<0;10;5M", {}},
-      {"an intermediate byte", U"\x1b[2 q", {}},
-      {"F1 in application mode", U"\x1bOP", {}},
-      {"SS3 with a modifier", U"\x1bO5R", {}},
-      {"SS3 with parameters", U"\x1bO1;2S", {}},
-      {"pasted text between its brackets", U"\x1b[200~hi\x1b[201~", {"h", "i"}},
-      {"two sequences in a row", U"\x1b[A\x1bOBz", {"z"}},
-      {"a sequence cut short by Escape and a digit", U"\x1b[1\x1b" U"2", {function_key(2)}},
-      {"a sequence cut short by a control character", U"\x1b[1\x03q", {"\x03", "q"}},
+      {"Escape and digits", U"x\0331y\0330", {"x", function_key(1), "y", function_key(10)}},
+      {"Home of a vt220 between letters", U"a\033[1~b", {"a", "b"}},
+      {"Control and F5", U"\033[15;5~", {}},
+      {"Control and Up", U"\033[1;5A", {}},
+      {"Shift and Tab", U"\033[Z", {}},
+      {"a terminal's answer with a private marker", U"\033[?1;2c", {}},
+      {"a mouse report", U"\033[<0;10;5M", {}},
+      {"an intermediate byte", U"\033[2 q", {}},
+      {"F1 in application mode", U"\033OP", {}},
+      {"SS3 with a modifier", U"\033O5R", {}},
+      {"SS3 with parameters", U"\033O1;2S", {}},
+      {"pasted text between its brackets", U"\033[200~hi\033[201~", {"h", "i"}},
+      {"two sequences in a row", U"\033[A\033OBz", {"z"}},
+      {"a sequence cut short by Escape and a digit", U"\033[1\0332", {function_key(2)}},
+      {"a sequence cut short by a control character", U"\033[1\x03q", {"\x03", "q"}},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder;
@@ -206,12 +206,12 @@ TEST(TerminalKeys, SequencesTheTerminalTypeDoesNotKnowVanishWholeAndKeysStillArr
 
 TEST(TerminalKeys, ASequenceEndsWhereItsBytesStopOrAKeyCodeComes) {
   KeyDecoder stalled;
-  feed(stalled, U"\x1b[12");
+  feed(stalled, U"\033[12");
   stalled.character(U'a', Start + 600ms);
   EXPECT_EQ(drain(stalled, Start + 600ms), std::vector<Key>{"a"});
 
   KeyDecoder code;
-  feed(code, U"\x1b[1");
+  feed(code, U"\033[1");
   code.key_code(KEY_UP);
   code.character(U'~', Start + 10ms);
   EXPECT_EQ(drain(code, Start + 10ms), (std::vector<Key>{extended_key(72), "~"}));

@@ -28,8 +28,8 @@ bool has(const std::string& dump, const std::string& text) {
 struct UserKeysTest : HeadlessTest {
   testing_support::Catalogue catalogue;
   void SetUp() override {
-    catalogue.titles = {{1, plain_title("ALIEN")}, {2, plain_title("BRAZIL")},
-                        {3, plain_title("CASINO")}};
+    catalogue.titles = {
+        {1, plain_title("ALIEN")}, {2, plain_title("BRAZIL")}, {3, plain_title("CASINO")}};
     catalogue.titles[1].extended_form = 1;
     catalogue.titles[1].extended_record = 2;
     catalogue.descriptions = {{2, "SECOND PAGE"}};
