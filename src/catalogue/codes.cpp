@@ -2,6 +2,7 @@
 #include <array>
 
 #include "catalogue/catalogue.h"
+#include "platform/cp437.h"
 
 namespace catalogue {
 namespace {
@@ -63,11 +64,6 @@ constexpr std::array<Code, 8> RatingCodes{{
     {"XX", "XXX", "XXX - Adults Only", {}, true},
 }};
 
-std::string_view without_padding(std::string_view text) {
-  auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 std::string name_or_not_entered(const CodeTable& table, std::string_view code) {
   const Code* found = find_code(table, code);
   return std::string(found ? found->name : table.not_entered);
@@ -118,7 +114,7 @@ std::string rating_code(std::string_view typed) {
 }
 
 std::string rating_name(std::string_view code) {
-  std::string_view shown = without_padding(code);
+  std::string_view shown = platform::trim_right(code);
   const Code* found = find_code(Rating, shown);
   return std::string(found ? found->name : shown);
 }

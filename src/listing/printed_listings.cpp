@@ -5,6 +5,7 @@
 #include "entry/entry.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 
 namespace listing {
 namespace {
@@ -58,7 +59,7 @@ int print_full_entry(Program& p, int n) {
   printer.print(catalogue::rating_name(title.rating()));
   printer.end_line();
 
-  printer.print(without_trailing_blanks(title.title()));
+  printer.print(platform::trim_right(title.title()));
   if (title.counter_index() != "0000") {
     printer.tab(52);
     printer.print("Counter/Index: " + title.counter_index());
@@ -68,13 +69,13 @@ int print_full_entry(Program& p, int n) {
   printer.tab(2);
   printer.print("19" + title.year());
   printer.tab(10);
-  printer.print(without_trailing_blanks(title.artist()));
+  printer.print(platform::trim_right(title.artist()));
   printer.tab(50);
-  printer.print(without_trailing_blanks(catalogue::sound_name(title.sound())));
+  printer.print(platform::trim_right(catalogue::sound_name(title.sound())));
   printer.end_line();
 
   // Centred by its length; an empty one leaves a line of 39 blanks.
-  const std::string description = without_trailing_blanks(title.short_description());
+  const std::string description(platform::trim_right(title.short_description()));
   printer.tab((80 - static_cast<int>(description.size())) / 2);
   printer.print(description);
   printer.end_line();

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 #include "store/store.h"
 
 namespace listing {
@@ -130,8 +131,8 @@ void list_by_title_number(Program& p) {
     // The adult filter promises that such titles are not listed, by number too.
     if (adult_title_hidden(p)) continue;
     ++row;
-    p.screen.print_at(
-        row, 16, "Title # " + four_columns(n) + "   " + without_trailing_blanks(title.title()));
+    const std::string shown(platform::trim_right(title.title()));
+    p.screen.print_at(row, 16, "Title # " + four_columns(n) + "   " + shown);
     if (++lines % LinesPerPage == 0) next_list_page(p, row);
   }
   if (lines % LinesPerPage != 0) {

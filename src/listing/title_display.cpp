@@ -6,6 +6,7 @@
 #include "entry/entry.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "store/store.h"
 
@@ -15,18 +16,12 @@ namespace key = catalogue::key;
 namespace {
 constexpr std::string_view TitleTune = "MB  T188 E4 E8 C4 O3";
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-int length(const std::string& text) {
+int length(std::string_view text) {
   return static_cast<int>(text.size());
 }
 
 // Centred on `col`, a half column to the left.
-void print_centred(Program& p, int row, int col, const std::string& text) {
+void print_centred(Program& p, int row, int col, std::string_view text) {
   if (!text.empty()) p.screen.print_at(row, col - length(text) / 2, text);
 }
 
@@ -83,8 +78,8 @@ void print_fields(Program& p) {
   p.screen.print_at(9, 68, right_aligned(running_minutes(title.running_time()), 3));
   p.screen.print_at(12, 59, catalogue::sound_name(title.sound()));
   p.screen.print_at(7, 27, std::string(28, ' '));
-  print_centred(p, 7, 42, trimmed(title.artist()));
-  print_centred(p, 4, 42, trimmed(title.title()));
+  print_centred(p, 7, 42, platform::trim(title.artist()));
+  print_centred(p, 4, 42, platform::trim(title.title()));
 }
 
 void first_page(Program& p) {
@@ -97,7 +92,7 @@ void first_page(Program& p) {
   p.screen.clear();
   console::show_screen(p, catalogue::TitlePage);
   p.listing.Listed = true;
-  const std::string description = trimmed(store.title.short_description());
+  const std::string description(platform::trim(store.title.short_description()));
   if (!description.empty())
     p.screen.print_at(23, short_description_column(length(description)), description);
   console::resume_key_strip(p);
@@ -130,7 +125,7 @@ void columns_page(Program& p, const std::string& text) {
 
 void lines_page(Program& p, const std::string& text) {
   for (int k = 0; k < 4; ++k) {
-    const std::string line = without_trailing_blanks(text.substr(50 * k, 50));
+    const std::string line(platform::trim_right(text.substr(50 * k, 50)));
     if (!line.empty()) p.screen.print_at(13 + 2 * k, 17 + (50 - length(line)) / 2, line);
   }
 }
@@ -144,7 +139,7 @@ void second_page(Program& p) {
   const bool columns = title.extended_form() == 1;
   console::show_screen(p, columns ? catalogue::ColumnsPage : catalogue::LinesPage);
   console::resume_key_strip(p);
-  print_centred(p, 4, 42, trimmed(title.title()));
+  print_centred(p, 4, 42, platform::trim(title.title()));
   const std::string text = p.store.extended.text();
   if (columns) {
     columns_page(p, text);

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "entry/entry.h"
 #include "maintenance/maintenance.h"
+#include "platform/cp437.h"
 
 namespace maintenance {
 namespace {
@@ -64,9 +65,8 @@ void description_file_full(Program& p) {
 void add_description(Program& p) {
   store::TitleRecord& title = p.store.title;
   p.screen.set_colour(15, 1);
-  p.screen.print_at(
-      10, 10,
-      "Title #" + signed_form(p.shell.TitleNumber) + " - \"" + trimmed(title.title()) + "\"");
+  const std::string shown(platform::trim_right(title.title()));
+  p.screen.print_at(10, 10, "Title #" + signed_form(p.shell.TitleNumber) + " - \"" + shown + "\"");
   p.screen.print_at(12, 19, "Does not use page 2.");
   p.screen.print_at(14, 15, "To add this page to the description,");
   p.screen.print_at(16, 15, "enter \" Y \". If not, hit any other key...");

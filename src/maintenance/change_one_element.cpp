@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "entry/entry.h"
 #include "maintenance/maintenance.h"
+#include "platform/cp437.h"
 
 namespace maintenance {
 namespace {
@@ -214,7 +215,7 @@ const std::vector<ChangeForm>& change_forms() {
        .stored = rating_stored},
       {.letter = field::ShortDescription.letter,
        .current = {4, 22, "Current Program Short Description is"},
-       .value = [](T t) { return trimmed(t.short_description()); },
+       .value = [](T t) { return std::string(platform::trim_right(t.short_description())); },
        .value_at = ValueAt::CentredUnderlined,
        .enter = {9, 18, "Enter New Program Short Description..."},
        .entry = {78, 4, field::ShortDescription.width},

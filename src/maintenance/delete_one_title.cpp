@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "maintenance/maintenance.h"
+#include "platform/cp437.h"
 
 namespace maintenance {
 namespace {
@@ -19,7 +20,7 @@ int ask_title_number(Program& p) {
 }
 
 bool confirmed(Program& p) {
-  const std::string shown = trimmed(p.store.title.title());
+  const std::string shown(platform::trim_right(p.store.title.title()));
   p.screen.print_at(16, 30, "The Title is...");
   p.screen.print_at(18, centred_column(40, static_cast<int>(shown.size())), shown);
   p.screen.print_at(20, 30, "Sure?...(Y/N) ");

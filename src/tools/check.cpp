@@ -11,6 +11,7 @@
 #include <map>
 
 #include "entry/entry.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "tools/internal.h"
 #include "tools/tools.h"
@@ -33,9 +34,7 @@ bool all_nul(std::string_view bytes) {
 // A field of blanks reads as not entered: a change typed as nothing stores one, and the title
 // display shows it as 0 (the counter as "0000").
 bool reads_as(std::string_view field, std::string_view allowed) {
-  std::size_t end = field.find_last_not_of(' ');
-  if (end == std::string_view::npos) return true;
-  return field.substr(0, end + 1).find_first_not_of(allowed) == std::string_view::npos;
+  return platform::trim_right(field).find_first_not_of(allowed) == std::string_view::npos;
 }
 
 std::string record_name(const FileImage& file, int n) {
@@ -46,7 +45,7 @@ std::string record_name(const FileImage& file, int n) {
 // records may add a power of ten (" 1.2E+08").
 bool cost_reads(std::string_view cost) {
   std::string_view text = cost.substr(cost.starts_with(' ') ? 1 : 0);
-  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  text = platform::trim_right(text);
   std::size_t exponent = text.find_first_of("EeDd");
   if (exponent != std::string_view::npos) {
     std::string_view power = text.substr(exponent + 1);

@@ -5,16 +5,14 @@
 
 #include "catalogue/catalogue.h"
 #include "entry/entry.h"
+#include "platform/cp437.h"
 #include "tools/internal.h"
 
 namespace tools {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  auto start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
+using platform::trim;
+using platform::trim_right;
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&
@@ -76,8 +74,7 @@ class RowRules {
       return std::nullopt;
     }
     std::string_view value = decoded.cp437;
-    value = value.substr(0, value.find_last_not_of(' ') + 1);
-    if (leading_removed) value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    value = leading_removed ? trim(value) : trim_right(value);
     if (value.size() > width) {
       refuse(column, "is " + std::to_string(value.size()) + " characters long; the field holds " +
                          std::to_string(width));

@@ -3,10 +3,14 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "platform/cp437.h"
 #include "tools/internal.h"
 
 namespace tools {
 namespace {
+
+using platform::trim;
+using platform::trim_right;
 
 const std::array<std::string, ColumnCount> ColumnNames = [] {
   std::array<std::string, ColumnCount> names{"number",
@@ -38,17 +42,6 @@ const std::array<std::string, ColumnCount> ColumnNames = [] {
 
 constexpr std::string_view TableForm = "table";
 constexpr std::string_view ParagraphForm = "paragraph";
-
-std::string_view trim_right(std::string_view text) {
-  auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
-std::string_view trim(std::string_view text) {
-  text = trim_right(text);
-  auto start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
-}
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&
