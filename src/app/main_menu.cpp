@@ -39,7 +39,7 @@ void dispatch(Program& p, int choice) {
       maintenance::delete_one_title(p);
       break;
     case 9:
-      store::reset_all_files(p);
+      reset_all_files(p);
       break;
     case 10:
       end_program(p);
@@ -50,19 +50,6 @@ void dispatch(Program& p, int choice) {
 }
 
 }  // namespace
-
-void read_menu_digit(Program& p) {
-  for (;;) {
-    platform::Key key = p.keyboard.wait_key();
-    // A string comparison: every two-character key sorts below "0".
-    if (key < "0" || key > "9") {
-      console::beep(p);
-      continue;
-    }
-    p.input.MenuChoice = key[0] - '0';
-    return;
-  }
-}
 
 void main_menu(Program& p) {
   // What the last operation wrote is on the disk before the menu is seen again.
@@ -90,7 +77,7 @@ void main_menu(Program& p) {
     p.screen.print_at(24, 51, "F10 - Instructions");
     p.shell.FirstMenu = false;
   }
-  read_menu_digit(p);
+  console::read_menu_digit(p);
   p.screen.clear();
   p.keyboard.disable(key::Instructions);
   p.keyboard.disable(key::AdultFilter);

@@ -107,6 +107,8 @@ void full_field_wait(Program& p);
 void wait_for_enter(Program& p);
 // MenuChoice = the digit typed; Enter gives 0; any other key beeps. No echo.
 void read_digit_or_enter(Program& p);
+// MenuChoice = the digit typed; any other key beeps. No echo, and LastKey is left as it was.
+void read_menu_digit(Program& p);
 
 // Standard: each call moves DateRowBase three rows down and takes the date on row base + 11 from
 // column 45. Window: row 15 from column 26.

@@ -150,6 +150,19 @@ void read_digit_or_enter(Program& p) {
   }
 }
 
+void read_menu_digit(Program& p) {
+  for (;;) {
+    platform::Key key = p.keyboard.wait_key();
+    // A string comparison: every two-character key sorts below "0".
+    if (key < "0" || key > "9") {
+      beep(p);
+      continue;
+    }
+    p.input.MenuChoice = key[0] - '0';
+    return;
+  }
+}
+
 void field_editor(Program& p, const InputSpec& field, const FieldRules& rules) {
   p.input.FieldText.clear();
   p.input.FieldPos = 0;

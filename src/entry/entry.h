@@ -51,9 +51,6 @@ void change_last_viewed(Program& p);
 // F9: asks all three details in the purchase window and writes the record.
 void add_purchase_details(Program& p);
 
-// The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
-// in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
-std::string cost_text(std::string_view typed);
 // The cost of a stored cost field rounded to cents: the decimal number at its start with the
 // exponent older records may hold (" 1.2E+08"), 0 when it has none (so damaged text such as
 // "abc" or "nan" is 0), and at most 99,999,999,999,999 cents.

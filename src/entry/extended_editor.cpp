@@ -1,7 +1,6 @@
 // The question about a new title's extended description, and the two editors that type one.
 #include <string>
 
-#include "app/app.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
@@ -65,7 +64,7 @@ void show_layout_choice(Program& p) {
 
 void extended_question(Program& p) {
   show_layout_choice(p);
-  app::read_menu_digit(p);
+  console::read_menu_digit(p);
   const int choice = p.input.MenuChoice <= 2 ? p.input.MenuChoice : 0;
   p.screen.print_at(22, 53, " " + std::to_string(choice) + " ");
 

@@ -26,7 +26,7 @@ void read_cost(Program& p) {
   print_at(p, 16, 44, "COST OF TITLE", 31, 6);
   print_at(p, 17, 46, "$", 15, 0);
   console::field_editor(p, {17, 47, 8}, console::cost_field_rules());
-  const std::string cost = cost_text(in.FieldText);
+  const std::string cost = store::cost_text(in.FieldText);
   p.screen.print_at(17, 47, cost);
   p.store.purchase.set_cost(cost);
   in.FieldText.clear();

@@ -9,8 +9,6 @@
 #include "catalogue/catalogue.h"
 #include "platform/record_file.h"
 
-struct Program;
-
 namespace store {
 
 namespace field = catalogue::field;
@@ -130,6 +128,10 @@ class ExtendedRecord : public RecordBuffer<ExtendedLength> {
   void set_text(std::string_view value) { RecordBuffer::set_text(1, 200, value); }
 };
 
+// The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
+// in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
+std::string cost_text(std::string_view typed);
+
 // The purchase details of the title of the same number. A new buffer holds the no-purchase
 // marker.
 class PurchaseRecord : public RecordBuffer<PurchaseLength> {
@@ -207,9 +209,9 @@ void take_extended_record(Store& store, int n);
 // Both at once: the record taken, or 0 with nothing written.
 int reserve_extended_record(Store& store);
 
-// Menu option 9: after a confirming Y, every title slot free, every purchase record empty and
-// an extended-description file holding only its placeholder record.
-void reset_all_files(Program& p);
+// The file work of menu option 9: every title slot free, every purchase record empty and an
+// extended-description file holding only its placeholder record.
+void reset_files(Store& store);
 
 // Holds an advisory lock on the title file of a directory for as long as it lives, so that a
 // second program on the same catalogue can be refused before it starts.

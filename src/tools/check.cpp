@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <map>
 
-#include "entry/entry.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "tools/internal.h"

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "entry/entry.h"
 #include "platform/cp437.h"
 #include "tools/internal.h"
 
@@ -41,7 +40,7 @@ std::optional<std::string> stored_cost(std::string_view typed) {
   std::size_t length = std::max<std::size_t>(whole.size(), fraction.empty() ? 1 : 0) +
                        (fraction.empty() ? 0 : fraction.size() + 1);
   if (length > 8) return std::nullopt;
-  return entry::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") +
+  return store::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") +
                           std::string(fraction));
 }
 
@@ -218,7 +217,7 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   auto purchased = stored_date(rules, Purchased);
   auto last_viewed = stored_date(rules, LastViewed);
   std::string typed = rules.word(Cost);
-  auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
+  auto cost = typed.empty() ? store::cost_text("") : stored_cost(typed);
   if (!cost)
     rules.refuse(Cost, "\"" + typed +
                            "\" is not a cost of digits with at most one decimal point "

@@ -19,6 +19,8 @@
 namespace store {
 namespace {
 
+using app::reset_all_files;
+
 using testing_support::Headless;
 using testing_support::read_bytes;
 using testing_support::TempDir;
