@@ -97,7 +97,9 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
                            FileMends& mends) {
   const off_t length = file.record_length;
   off_t held = file.records();
-  if (!file.exists) {
+  if (file.is_directory) {
+    find(file.name + " is a directory, not a catalogue file");
+  } else if (!file.exists) {
     find(file.name + ": missing", true);
   } else if (file.size > length * file.last_record) {
     find(file.name + ": " + std::to_string(file.size - length * file.last_record) +

@@ -1,5 +1,8 @@
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -25,40 +28,52 @@ struct ImportFile {
   }
 };
 
+// What a path is when it is no regular file, for the refusal.
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "no regular file";
+}
+
+// The text of a regular file, or of standard input for "-"; nothing (with the reason on err)
+// for anything else. A pipe, a device or a directory is refused before it is opened: reading a
+// pipe that nobody writes to would wait for ever.
 std::optional<std::string> read_import_file(const std::string& path, std::ostream& err) {
-  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
-  std::error_code failure;
-  auto status = std::filesystem::status(path, failure);
-  std::string problem;
-  std::uintmax_t size = 0;
-  if (!std::filesystem::exists(status)) {
-    problem = "there is no such file";
-  } else if (std::filesystem::is_directory(status)) {
-    problem = "is a directory, not a file";
-  } else if (std::filesystem::is_regular_file(status)) {
-    size = std::filesystem::file_size(path, failure);
-    if (size > LargestImportFile) problem = TooLarge;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (problem.empty() && !file) problem = "cannot be read";
-  std::string text;
-  if (problem.empty()) {
-    // A pipe or a device has no size to check beforehand: read no more than the limit.
-    text.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount()) {
-      text.append(chunk, static_cast<std::size_t>(file.gcount()));
-      if (text.size() > LargestImportFile) {
-        problem = TooLarge;
-        break;
-      }
-    }
-    if (problem.empty() && file.bad()) problem = "cannot be read";
-  }
-  if (!problem.empty()) {
+  auto refuse = [&](const std::string& problem) {
     err << "reelchronicle: " << path << ": " << problem << "\n";
     return std::nullopt;
+  };
+  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+  int fd = STDIN_FILENO;
+  if (path != "-") {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+      return refuse(errno == ENOENT ? "there is no such file" : "cannot be read");
+    if (!S_ISREG(st.st_mode))
+      return refuse("is " + kind_of(st.st_mode) +
+                    ", not a file (import reads a regular file, or - for standard input)");
+    if (static_cast<std::uintmax_t>(st.st_size) > LargestImportFile) return refuse(TooLarge);
+    // Not blocking, and checked again once open: the name may have been swapped meanwhile.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("cannot be read");
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return refuse("is no longer a regular file");
+    }
   }
+  // Standard input has no size to check beforehand: no more than the limit is read.
+  std::string text;
+  char chunk[1 << 16];
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || text.size() + static_cast<std::size_t>(got) > LargestImportFile) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  if (got < 0) return refuse("cannot be read");
+  if (got > 0) return refuse(TooLarge);
   return text;
 }
 
@@ -150,14 +165,74 @@ std::vector<int> object_lines(std::string_view text) {
   return lines;
 }
 
+// Builds the value as nlohmann::json::parse does, but keeps a failure instead of throwing it:
+// where it happened, the member whose value was being read, and why.
+class JsonReader {
+ public:
+  using json = nlohmann::json;
+  explicit JsonReader(json& result) : dom_(result, false) {}
+
+  bool null() { return value(dom_.null()); }
+  bool boolean(bool v) { return value(dom_.boolean(v)); }
+  bool number_integer(json::number_integer_t v) { return value(dom_.number_integer(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+  bool number_float(json::number_float_t v, const std::string& s) {
+    return value(dom_.number_float(v, s));
+  }
+  bool string(std::string& v) { return value(dom_.string(v)); }
+  bool binary(json::binary_t& v) { return value(dom_.binary(v)); }
+  bool start_object(std::size_t n) { return dom_.start_object(n); }
+  bool key(std::string& name) {
+    member_ = name;
+    return dom_.key(name);
+  }
+  bool end_object() { return value(dom_.end_object()); }
+  bool start_array(std::size_t n) { return dom_.start_array(n); }
+  bool end_array() { return value(dom_.end_array()); }
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& failure) {
+    // The token can be anything the file holds: it is shown escaped and cut.
+    std::string reason = shown(token) + " is a number too large to read";
+    if (failure.id != 406) {
+      reason = failure.what();
+      auto colon = reason.find(": ");
+      reason = reason.substr(colon == std::string::npos ? reason.find("] ") + 2 : colon + 2);
+      auto last_read = reason.find("; last read: ");
+      if (last_read != std::string::npos)
+        reason = reason.substr(0, last_read) + "; last read: " + shown(token);
+    }
+    error_ = Refusal{0, member_, reason};
+    position_ = position;
+    return false;
+  }
+
+  // The failure, if any, with its line in `text`.
+  std::optional<Refusal> failure(std::string_view text) const {
+    if (!error_) return std::nullopt;
+    Refusal refusal = *error_;
+    refusal.line = line_at(text, position_ == 0 ? 0 : position_ - 1);
+    return refusal;
+  }
+
+ private:
+  // A value ends the member it belongs to.
+  bool value(bool taken) {
+    member_.clear();
+    return taken;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::string member_;
+  std::optional<Refusal> error_;
+  std::size_t position_ = 0;
+};
+
 void read_json(std::string_view text, ImportFile& file) {
   nlohmann::json titles;
-  try {
-    titles = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& failure) {
-    std::string reason = failure.what();
-    reason = reason.substr(reason.find(": ") + 2);
-    file.refused.push_back({line_at(text, failure.byte == 0 ? 0 : failure.byte - 1), "", reason});
+  JsonReader reader(titles);
+  nlohmann::json::sax_parse(text, &reader);
+  if (auto failure = reader.failure(text)) {
+    file.refused.push_back(*failure);
     return;
   }
   if (!titles.is_array()) {
@@ -334,7 +409,7 @@ std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Fo
                    [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
   for (const Refusal& refusal : file.refused)
     err << path << ":" << refusal.line << ": "
-        << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
+        << (refusal.field.empty() ? "" : escaped(refusal.field) + ": ") << refusal.reason << "\n";
   err << "reelchronicle: nothing was imported\n";
   return std::nullopt;
 }
@@ -377,6 +452,10 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     before = read_catalogue(files, directory);
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return 1;
+  }
+  if (auto problem = directory_in_place(before)) {
+    err << "reelchronicle: " << *problem << "\n";
     return 1;
   }
   auto titles = checked_titles(*text, format, before, path, err);

@@ -88,7 +88,7 @@ class RowRules {
     if (typed.size() != 1 || codes.find(typed[0]) == std::string_view::npos) {
       std::string listed;
       for (char ch : codes) listed += (listed.empty() ? "" : ", ") + std::string(1, ch);
-      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) + " code (" +
+      refuse(column, shown(row_.values[column]) + " is not a " + std::string(what) + " code (" +
                          listed + ")");
     }
     return typed;
@@ -104,7 +104,7 @@ void take_number(RowRules& rules, NewTitle& title) {
   std::string typed = rules.word(Number);
   if (typed.empty()) return;
   if (!all_digits(typed) || typed.size() > 4 || std::stoi(typed) < 1 || std::stoi(typed) > 1000) {
-    rules.refuse(Number, "\"" + typed + "\" is not a title number from 1 to 1000");
+    rules.refuse(Number, shown(typed) + " is not a title number from 1 to 1000");
     return;
   }
   title.number = std::stoi(typed);
@@ -123,7 +123,7 @@ void take_year(RowRules& rules, store::TitleRecord& record) {
   if (typed.size() == 4 && typed.starts_with("19")) typed = typed.substr(2);
   if (!typed.empty() && (!all_digits(typed) || typed.size() > 2)) {
     rules.refuse(Year,
-                 "\"" + typed + "\" is not a year from 1900 to 1999 (or its last two digits)");
+                 shown(typed) + " is not a year from 1900 to 1999 (or its last two digits)");
     return;
   }
   record.set_year(typed.empty() || std::stoi(typed) == 0 ? "00" : typed);
@@ -132,7 +132,7 @@ void take_year(RowRules& rules, store::TitleRecord& record) {
 void take_counts(RowRules& rules, store::TitleRecord& record) {
   std::string minutes = rules.word(RunningTime);
   if (!minutes.empty() && (!all_digits(minutes) || minutes.size() > 3))
-    rules.refuse(RunningTime, "\"" + minutes + "\" is not a running time of up to three digits");
+    rules.refuse(RunningTime, shown(minutes) + " is not a running time of up to three digits");
   else
     record.set_running_time(minutes.empty() || std::stoi(minutes) == 0 ? "000" : minutes);
 
@@ -141,7 +141,7 @@ void take_counts(RowRules& rules, store::TitleRecord& record) {
     return (ch >= '0' && ch <= '9') || ch == '.' || ch == '/' || ch == ':';
   });
   if (!counter_characters || counter.size() > 4)
-    rules.refuse(CounterIndex, "\"" + counter + "\" is not a counter of up to four of 0-9 . / :");
+    rules.refuse(CounterIndex, shown(counter) + " is not a counter of up to four of 0-9 . / :");
   else
     record.set_counter_index(counter.empty() ? "0000" : counter);
 }
@@ -158,7 +158,7 @@ void take_codes(RowRules& rules, store::TitleRecord& record) {
                                                    "NC", "NC-17", "X",  "XX",    "XXX"};
   if (!typed.empty() &&
       std::find(std::begin(Spellings), std::end(Spellings), typed) == std::end(Spellings))
-    rules.refuse(Rating, "\"" + typed + "\" is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
+    rules.refuse(Rating, shown(typed) + " is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
   else
     record.set_rating(entry::rating_code(typed));
 }
@@ -174,7 +174,7 @@ void take_description(RowRules& rules, NewTitle& title) {
     width = 50, lines = 4;
     title.title.set_extended_form(2);
   } else if (!form.empty() && form != "none") {
-    rules.refuse(ExtendedForm, "\"" + form + "\" is not a description form (table, paragraph)");
+    rules.refuse(ExtendedForm, shown(form) + " is not a description form (table, paragraph)");
     return;
   }
   std::string text;
@@ -202,11 +202,11 @@ std::optional<std::string> stored_date(RowRules& rules, int column) {
                all_digits(typed.substr(0, 4)) && all_digits(typed.substr(5, 2)) &&
                all_digits(typed.substr(8, 2));
   if (!shape) {
-    rules.refuse(column, "\"" + typed + "\" is not a date like 1991-01-02");
+    rules.refuse(column, shown(typed) + " is not a date like 1991-01-02");
     return std::nullopt;
   }
   if (!typed.starts_with("19")) {
-    rules.refuse(column, "\"" + typed + "\" is not in the 1900s, the only century kept");
+    rules.refuse(column, shown(typed) + " is not in the 1900s, the only century kept");
     return std::nullopt;
   }
   return typed.substr(5, 2) + typed.substr(8, 2) + typed.substr(2, 2);
@@ -218,8 +218,7 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   std::string typed = rules.word(Cost);
   auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
   if (!cost)
-    rules.refuse(Cost, "\"" + typed +
-                           "\" is not a cost of digits with at most one decimal point "
+    rules.refuse(Cost, shown(typed) + " is not a cost of digits with at most one decimal point "
                            "in 8 characters");
   if (!purchased || !last_viewed || !cost) return;
   purchase.set_purchased(*purchased);
