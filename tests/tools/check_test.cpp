@@ -218,14 +218,12 @@ TEST(Check, ADirectoryInPlaceOfAFileIsNamedAsOne) {
     c.reset();
     std::filesystem::remove(c.path(name));
     std::filesystem::create_directory(c.path(name));
-    const std::string report = std::string(name) +
-                               " is a directory, not a catalogue file\n"
-                               "1 finding, none of them safe to mend\n";
+    const std::string finding = std::string(name) + " is a directory, not a catalogue file\n";
     for (bool repair : {false, true}) {
       auto run = c.check(repair);
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.out, repair ? report : std::string(name) +
-                                               " is a directory, not a catalogue file\n1 finding\n");
+      EXPECT_EQ(run.out, finding + (repair ? "1 finding, none of them safe to mend\n"
+                                           : "1 finding\n"));
       EXPECT_EQ(run.err, "");
     }
     EXPECT_FALSE(std::filesystem::exists(c.path(std::string(name) + ".bak")));
