@@ -193,7 +193,8 @@ void Checker::check_links() {
       find(where + problem + "; the link is cleared", true);
       title.set_extended_form(0);
       title.set_extended_record(0);
-      titles.records[n] = title.bytes();
+      // Nothing but NUL bytes once the link is gone: a gap, mended into a free slot as one.
+      titles.records[n] = all_nul(title.bytes()) ? store::TitleRecord{}.bytes() : title.bytes();
       continue;
     }
     store::ExtendedRecord description = catalogue.extended_record(record);

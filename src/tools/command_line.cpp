@@ -67,7 +67,9 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
       "A row with a number goes into that title slot, which must be free; one without goes\n"
       "into the first free slot. Each value follows the rules of the new-title form. A\n"
       "refused row is reported as FILE:LINE: FIELD: reason.");
-  importing->add_option("FILE", choices->input, "the file to import")->required()->type_name("");
+  importing->add_option("FILE", choices->input, "the file to import, or - for standard input")
+      ->required()
+      ->type_name("");
   importing
       ->add_option("--format", choices->input_format,
                    "csv or json (default: json for a name ending in .json,\n"

@@ -140,8 +140,8 @@ int line_at(std::string_view text, std::size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-// The line on which each object of the top-level array begins.
-std::vector<int> object_lines(std::string_view text) {
+// The line of each bracket of `brackets` that opens `depth` deep (0 the outermost) in JSON text.
+std::vector<int> opening_lines(std::string_view text, int wanted, std::string_view brackets) {
   std::vector<int> lines;
   int depth = 0, line = 1;
   bool in_string = false;
@@ -157,7 +157,7 @@ std::vector<int> object_lines(std::string_view text) {
     }
     if (ch == '"') in_string = true;
     if (ch == '{' || ch == '[') {
-      if (ch == '{' && depth == 1) lines.push_back(line);
+      if (depth == wanted && brackets.find(ch) != std::string_view::npos) lines.push_back(line);
       ++depth;
     }
     if (ch == '}' || ch == ']') --depth;
@@ -181,14 +181,14 @@ class JsonReader {
   }
   bool string(std::string& v) { return value(dom_.string(v)); }
   bool binary(json::binary_t& v) { return value(dom_.binary(v)); }
-  bool start_object(std::size_t n) { return dom_.start_object(n); }
+  bool start_object(std::size_t n) { return nest() && dom_.start_object(n); }
   bool key(std::string& name) {
     member_ = name;
     return dom_.key(name);
   }
-  bool end_object() { return value(dom_.end_object()); }
-  bool start_array(std::size_t n) { return dom_.start_array(n); }
-  bool end_array() { return value(dom_.end_array()); }
+  bool end_object() { return value(dom_.end_object(), -1); }
+  bool start_array(std::size_t n) { return nest() && dom_.start_array(n); }
+  bool end_array() { return value(dom_.end_array(), -1); }
   template <typename Exception>
   bool parse_error(std::size_t position, const std::string& token, const Exception& failure) {
     // The token can be anything the file holds: it is shown escaped and cut.
@@ -210,21 +210,33 @@ class JsonReader {
   std::optional<Refusal> failure(std::string_view text) const {
     if (!error_) return std::nullopt;
     Refusal refusal = *error_;
-    refusal.line = line_at(text, position_ == 0 ? 0 : position_ - 1);
+    if (depth_ > Deepest)
+      refusal.line = opening_lines(text, Deepest, "[{").front();
+    else
+      refusal.line = line_at(text, position_ == 0 ? 0 : position_ - 1);
     return refusal;
   }
 
  private:
   // A value ends the member it belongs to.
-  bool value(bool taken) {
+  bool value(bool taken, int nesting = 0) {
+    depth_ += nesting;
     member_.clear();
     return taken;
   }
+  // An export nests two deep; a file nested far deeper is refused before it costs memory.
+  bool nest() {
+    if (++depth_ <= Deepest) return true;
+    error_ = Refusal{0, member_, "is nested more than " + std::to_string(Deepest) + " deep"};
+    return false;
+  }
+  static constexpr int Deepest = 16;
 
   nlohmann::detail::json_sax_dom_parser<json> dom_;
   std::string member_;
   std::optional<Refusal> error_;
   std::size_t position_ = 0;
+  int depth_ = 0;
 };
 
 void read_json(std::string_view text, ImportFile& file) {
@@ -239,7 +251,7 @@ void read_json(std::string_view text, ImportFile& file) {
     file.refused.push_back({1, "", "is not an array of titles"});
     return;
   }
-  std::vector<int> lines = object_lines(text);
+  std::vector<int> lines = opening_lines(text, 1, "{");
   for (std::size_t k = 0; k < titles.size(); ++k) {
     int line = k < lines.size() ? lines[k] : 1;
     const nlohmann::json& title = titles[k];

@@ -218,6 +218,8 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
       {"[{\"cost\": -1e309}]", "import.csv:1: cost: \"-1e309\" is a number too large",
        tools::Format::Json},
       {"[1e400]", "import.csv:1: \"1e400\" is a number too large", tools::Format::Json},
+      {"[{\"title\":\n" + std::string(100000, '[') + std::string(100000, ']') + "}]",
+       "import.csv:2: title: is nested more than 16 deep", tools::Format::Json},
       {"[{\"title\": \"A\"} \x1b]0;owned\x07]",
        "import.csv:1: syntax error while parsing array - invalid literal; last read: \"",
        tools::Format::Json},
