@@ -33,7 +33,7 @@ std::string kind_of(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISFIFO(mode)) return "a named pipe";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "no regular file";
+  return S_ISSOCK(mode) ? "a socket" : "a special file";
 }
 
 // The text of a regular file, or of standard input for "-"; nothing (with the reason on err)
