@@ -9,18 +9,21 @@
 
 namespace {
 
-TEST(FuzzCorpus, EveryTargetTakesEveryInputOfItsCorpus) {
-  for (const fuzz::Target& target : fuzz::Targets) {
-    SCOPED_TRACE(target.name);
-    const std::filesystem::path corpus = std::filesystem::path(REELCHRONICLE_FUZZ_CORPUS) / target.name;
-    int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-      SCOPED_TRACE(entry.path().filename().string());
-      target.run(testing_support::read_bytes(entry.path().string()));
-      ++inputs;
-    }
-    EXPECT_GE(inputs, 5) << "a corpus to start from";
+struct FuzzCorpus : ::testing::TestWithParam<fuzz::Target> {};
+
+TEST_P(FuzzCorpus, TheTargetTakesEveryInputOfItsCorpus) {
+  const fuzz::Target& target = GetParam();
+  const auto corpus = std::filesystem::path(REELCHRONICLE_FUZZ_CORPUS) / target.name;
+  int inputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    target.run(testing_support::read_bytes(entry.path().string()));
+    ++inputs;
   }
+  EXPECT_GE(inputs, 5) << "a corpus to start from";
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(fuzz::Targets),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
