@@ -55,10 +55,11 @@ void echo(Program& p, int row, int col, std::string_view text) {
 }
 
 // A one-key code field with its confirmation. `lowest` is the first key kept as typed; a key
-// below it is replaced by `fallback`, shown before the confirmation when `default_first`.
+// below it is replaced by the table's default, shown before the confirmation when
+// `default_first`.
 std::string code_field(Program& p, const Label& label, int col, char erased, char lowest,
-                       char fallback, bool default_first) {
-  const std::string lowest_key(1, lowest), fallback_key(1, fallback);
+                       const catalogue::CodeTable& table, bool default_first) {
+  const std::string lowest_key(1, lowest), fallback_key(table.default_code);
   console::CodeKeyOptions options;
   options.confirm = true;
   options.erased = erased;
@@ -201,13 +202,13 @@ void new_title(Program& p) {
   auto& title = p.store.title;
   title_and_artist(p);
   year(p);
-  title.set_medium(code_field(p, {9, 6, "PROGRAM MEDIUM"}, 22, ' ', 'A', 'O', false));
-  title.set_classification(
-      code_field(p, {9, 42, "PROGRAM CLASSIFICATION"}, 66, '_', 'A', 'U', false));
+  title.set_medium(code_field(p, {9, 6, "PROGRAM MEDIUM"}, 22, ' ', 'A', catalogue::Medium, false));
+  title.set_classification(code_field(p, {9, 42, "PROGRAM CLASSIFICATION"}, 66, '_', 'A',
+                                      catalogue::Classification, false));
   purchase_details(p);
-  title.set_chroma(code_field(p, {15, 6, "CHROMA"}, 15, ' ', 'B', 'B', false));
+  title.set_chroma(code_field(p, {15, 6, "CHROMA"}, 15, ' ', 'B', catalogue::Chroma, false));
   running_time_and_counter(p);
-  title.set_sound(code_field(p, {17, 42, "SOUND"}, 49, '_', 'A', 'M', true));
+  title.set_sound(code_field(p, {17, 42, "SOUND"}, 49, '_', 'A', catalogue::Sound, true));
   noise_reduction(p);
   rating(p);
   short_description(p);
