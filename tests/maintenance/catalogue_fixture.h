@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace maintenance_fixture {
 
@@ -27,20 +28,12 @@ using testing_support::padded;
 // One title record: the fixed fields of a known title under its own status, title and links.
 inline std::string title_bytes(std::uint8_t status, const std::string& title, int form = 0,
                                int record = 0) {
-  testing_support::TitleFields fields;
+  testing_support::TitleFields fields = testing_support::plain_title(title);
   fields.status = status;
-  fields.title = title;
   fields.artist = "Ridley Scott";
-  fields.running_time = "117";
-  fields.medium = "V";
-  fields.classification = "S";
   fields.short_description = "In space no one can hear you scream";
-  fields.chroma = "C";
-  fields.year = "79";
   fields.counter_index = "0123";
   fields.rating = "R";
-  fields.sound = "S";
-  fields.noise_reduction = "N";
   fields.extended_form = static_cast<std::int16_t>(form);
   fields.extended_record = static_cast<std::int16_t>(record);
   return fields.bytes();
