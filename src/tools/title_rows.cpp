@@ -12,27 +12,29 @@ namespace {
 using platform::trim;
 using platform::trim_right;
 
+// The columns of the title record's fields are named as the fields are; a code's text column
+// adds "_name".
 const std::array<std::string, ColumnCount> ColumnNames = [] {
-  std::array<std::string, ColumnCount> names{"number",
-                                             "title",
-                                             "artist",
-                                             "year",
-                                             "medium",
-                                             "medium_name",
-                                             "classification",
-                                             "classification_name",
-                                             "chroma",
-                                             "chroma_name",
-                                             "running_time",
-                                             "counter_index",
-                                             "sound",
-                                             "sound_name",
-                                             "noise_reduction",
-                                             "noise_reduction_name",
-                                             "rating",
-                                             "rating_name",
-                                             "short_description",
-                                             "extended_form"};
+  namespace field = catalogue::field;
+  std::array<std::string, ColumnCount> names;
+  auto name = [&](int column, const catalogue::TitleField& f, int name_column = -1) {
+    names[column] = f.name;
+    if (name_column >= 0) names[name_column] = std::string(f.name) + "_name";
+  };
+  names[Number] = "number";
+  name(Title, field::Title);
+  name(Artist, field::Artist);
+  name(Year, field::Year);
+  name(Medium, field::Medium, MediumName);
+  name(Classification, field::Classification, ClassificationName);
+  name(Chroma, field::Chroma, ChromaName);
+  name(RunningTime, field::RunningTime);
+  name(CounterIndex, field::CounterIndex);
+  name(Sound, field::Sound, SoundName);
+  name(NoiseReduction, field::NoiseReduction, NoiseReductionName);
+  name(Rating, field::Rating, RatingName);
+  name(ShortDescription, field::ShortDescription);
+  names[ExtendedForm] = "extended_form";
   for (int k = 1; k <= 10; ++k) names[Extended1 + k - 1] = "extended_" + std::to_string(k);
   names[Purchased] = "purchased";
   names[LastViewed] = "last_viewed";
