@@ -410,8 +410,10 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
   };
   const int found = count([](const Finding& f) { return !f.note; });
   const int mendable = count([](const Finding& f) { return f.mendable; });
-  // Nothing to mend: no copies, not one write.
-  bool mended = mend && mendable > 0 && repair(files, directory, checker, err);
+  // Nothing to mend: no copies, not one write. A directory in place of a file can be neither
+  // copied nor opened, so nothing is mended beside it either.
+  const bool blocked = directory_in_place(catalogue).has_value();
+  bool mended = mend && mendable > 0 && !blocked && repair(files, directory, checker, err);
   for (const Finding& finding : checker.findings)
     out << (finding.note ? "note: " : "") << finding.text
         << (mended && finding.mendable ? " (mended)" : "") << "\n";
@@ -426,6 +428,8 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
     out << ", " << mendable << " of them can be mended with check --repair";
   else if (mend && mendable == 0)
     out << ", none of them safe to mend";
+  else if (mend && blocked)
+    out << ", none mended while a directory stands in place of a catalogue file";
   out << "\n";
   return 1;
 }

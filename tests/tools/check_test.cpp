@@ -257,6 +257,29 @@ TEST(Check, ADirectoryInPlaceOfAFileIsNamedAsOne) {
   }
 }
 
+// What could be mended beside a directory is left too: the repair would fail on the directory
+// after copying the other files.
+TEST(Check, NothingIsMendedBesideADirectoryInPlaceOfAFile) {
+  Catalogue c;
+  c.reset();
+  std::filesystem::remove(c.path(store::PurchaseFileName));
+  std::filesystem::create_directory(c.path(store::PurchaseFileName));
+  std::filesystem::resize_file(c.path(store::TitleFileName), 1000 * store::TitleLength);
+  using testing_support::read_bytes;
+  const std::string titles = read_bytes(c.path(store::TitleFileName));
+  const std::string extended = read_bytes(c.path(store::ExtendedFileName));
+  auto run = c.check(true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "REELCHRN.DAT: holds 1000 records; a reset makes 1001\n"
+            "REELCHR3.DAT is a directory, not a catalogue file\n"
+            "2 findings, none mended while a directory stands in place of a catalogue file\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read_bytes(c.path(store::TitleFileName)), titles);
+  EXPECT_EQ(read_bytes(c.path(store::ExtendedFileName)), extended);
+  EXPECT_FALSE(std::filesystem::exists(c.path(std::string(store::TitleFileName) + ".bak")));
+}
+
 // Everything that can be mended at once, beside two things that cannot.
 Files damaged_files() {
   Files files = sound_files();
