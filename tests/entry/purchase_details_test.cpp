@@ -278,7 +278,7 @@ TEST_F(PurchaseDetailsTest, AFailureToSaveAsTheProgramEndsIsTold) {
     const char* end;
     bool warning;  // the screen still stands: the end came from F1 or 0
   } cases[] = {{true, "{F1}", true},  {true, "{Esc}0", true}, {false, "{F1}", true},
-               {false, "{Esc}0", true}, {false, "", false}};
+               {false, "{Esc}0", true}, {true, "", false},  {false, "", false}};
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.flush_fails ? "flush " : "close ") + each.end);
     FailingPurchaseFile files;
@@ -290,10 +290,10 @@ TEST_F(PurchaseDetailsTest, AFailureToSaveAsTheProgramEndsIsTold) {
     EXPECT_TRUE(h.input.finished());
     EXPECT_EQ(h.input.showed("A problem has occurred"), each.warning);
     const int failure = app::close_after_run(h.program);
-    // A failed flush is reported once: by the operation's own flush, if it makes one, else here.
-    if (!each.flush_fails) {
-      EXPECT_EQ(failure, platform::error::DeviceIoError);
-    }
+    // A failed flush is reported once: by the flush before the menu, if the end comes from
+    // there, else here.
+    const bool told_at_the_menu = each.flush_fails && std::string(each.end) == "{Esc}0";
+    EXPECT_EQ(failure, told_at_the_menu ? 0 : platform::error::DeviceIoError);
     run.reset();  // before the file system it uses
   }
 }
