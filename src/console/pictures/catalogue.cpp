@@ -33,6 +33,7 @@ const ScreenImage& screen_image(ScreenId id) {
     images[23] = pictures::introduction_1();
     images[24] = pictures::introduction_2();
     images[25] = pictures::introduction_3();
+    for (ScreenImage& image : images) flatten(image);
     return images;
   }();
   static const ScreenImage none{};
