@@ -113,14 +113,18 @@ void flatten(ScreenImage& image) {
   image.flat.clear();
   auto canvas = std::make_unique<Canvas>();
   draw_entries(*canvas, image);
-  for (int row = 1; row <= Canvas::Rows; ++row) {
-    const auto start = static_cast<std::size_t>((row - 1) * Canvas::Columns);
-    for (int col = 1; col <= Canvas::Columns; ++col) {
-      if (!canvas->touched[start + static_cast<std::size_t>(col - 1)]) continue;
-      if (image.flat.empty() || image.flat.back().row != row ||
-          image.flat.back().col + static_cast<int>(image.flat.back().cells.size()) != col)
-        image.flat.push_back({row, col, {}});
-      image.flat.back().cells.push_back(canvas->cells[start + static_cast<std::size_t>(col - 1)]);
+  for (int row = 0; row < Canvas::Rows; ++row) {
+    const auto* touched = &canvas->touched[static_cast<std::size_t>(row * Canvas::Columns)];
+    const auto* cells = &canvas->cells[static_cast<std::size_t>(row * Canvas::Columns)];
+    for (int col = 0; col < Canvas::Columns;) {
+      if (!touched[col]) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < Canvas::Columns && touched[end]) ++end;
+      image.flat.push_back({row + 1, col + 1, std::vector<Cell>(cells + col, cells + end)});
+      col = end;
     }
   }
 }
