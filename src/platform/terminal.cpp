@@ -34,6 +34,8 @@ constexpr int ScreenColumns = TextScreen::MaxColumns;
 constexpr int ScreenRows = TextScreen::Rows;
 // While the program waits for a key, one read blocks at most this long.
 constexpr std::chrono::milliseconds ReadSlice{40};
+// At most about 60 refreshes a second: more only cost bytes the eye never sees.
+constexpr std::chrono::milliseconds FrameTime{16};
 
 // What was last sent, apart from the cells themselves.
 struct Frame {
@@ -133,6 +135,10 @@ void write_all(const std::string& bytes) {
 
 struct Terminal::State {
   SCREEN* screen = nullptr;
+  // The screen waiting to be shown, and since when: changes that come in a quick run are shown
+  // together, once the program waits or a frame's time has passed.
+  const TextScreen* pending = nullptr;
+  std::chrono::steady_clock::time_point pending_since;
   // Keys are read through a pad: reading never makes ncurses draw, the writer does all of it.
   WINDOW* keys = nullptr;
   std::optional<ScreenWriter> writer;
@@ -145,6 +151,7 @@ struct Terminal::State {
   std::string out;
   struct sigaction previous_continue {};
 
+  void flush();
   void fill_grid(const TextScreen& screen);
   void draw_notice(int lines, int cols);
 };
@@ -234,6 +241,17 @@ Terminal::~Terminal() {
 
 void Terminal::present(const TextScreen& screen) {
   State& s = *state_;
+  const auto now = std::chrono::steady_clock::now();
+  if (s.pending == nullptr) s.pending_since = now;
+  s.pending = &screen;
+  if (now - s.pending_since >= FrameTime) s.flush();
+}
+
+void Terminal::State::flush() {
+  if (pending == nullptr) return;
+  const TextScreen& screen = *pending;
+  pending = nullptr;
+  State& s = *this;
   Frame frame;
   frame.lines = getmaxy(stdscr);
   frame.cols = getmaxx(stdscr);
@@ -277,6 +295,7 @@ void Terminal::present(const TextScreen& screen) {
 
 std::optional<KeyPress> Terminal::read(bool waiting) {
   State& s = *state_;
+  if (waiting) s.flush();
   using Clock = KeyDecoder::Clock;
   if (s.decoder.has_ready()) return s.decoder.next(Clock::now());
   auto wait = std::chrono::milliseconds(0);
@@ -305,6 +324,7 @@ void Terminal::sleep(std::chrono::milliseconds duration) {
 }
 
 void Terminal::bell() {
+  state_->flush();
   ::beep();
 }
 
