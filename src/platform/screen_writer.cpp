@@ -146,7 +146,7 @@ void ScreenWriter::draw(std::string& out, const Grid& grid, int top, int left, i
   }
 }
 
-void ScreenWriter::draw_lines(std::string& out, std::initializer_list<Line> lines,
+void ScreenWriter::draw_lines(std::string& out, const std::vector<Line>& lines,
                               bool cursor_shown) {
   set_cursor(out, cursor_shown);
   start_over(out);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal_cells.h"
 #include "platform/text_screen.h"
@@ -61,7 +62,7 @@ class ScreenWriter {
     int row, col;
     std::string_view text;
   };
-  void draw_lines(std::string& out, std::initializer_list<Line> lines, bool cursor_shown);
+  void draw_lines(std::string& out, const std::vector<Line>& lines, bool cursor_shown);
   // The terminal lost what it showed (a new size, a return from the shell): the next draw
   // clears it and writes every cell.
   void forget() { known_ = false; }

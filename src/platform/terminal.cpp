@@ -172,20 +172,16 @@ void Terminal::State::fill_grid(const TextScreen& screen) {
 }
 
 void Terminal::State::draw_notice(int lines, int cols) {
-  const std::array<std::string, 4> text = {
-      "REELCHRONICLE needs a terminal",
-      "of at least 80 columns by 25 rows.",
-      "Please make this window larger.",
-      "(It is " + std::to_string(cols) + " by " + std::to_string(lines) + " now.)",
-  };
+  const std::vector<std::string> text = size_notice(lines, cols);
   const int top = std::max(0, (lines - static_cast<int>(text.size())) / 2);
-  auto line = [&](int i) {
-    const auto& t = text[static_cast<std::size_t>(i)];
-    const int width = static_cast<int>(t.size());
-    return ScreenWriter::Line{top + i, std::max(0, (cols - width) / 2),
-                              std::string_view(t).substr(0, static_cast<std::size_t>(std::max(cols, 0)))};
-  };
-  writer->draw_lines(out, {line(0), line(1), line(2), line(3)}, false);
+  const auto width_left = static_cast<std::size_t>(std::max(cols, 0));
+  std::vector<ScreenWriter::Line> placed;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int width = static_cast<int>(text[i].size());
+    placed.push_back({top + static_cast<int>(i), std::max(0, (cols - width) / 2),
+                      std::string_view(text[i]).substr(0, width_left)});
+  }
+  writer->draw_lines(out, placed, false);
 }
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {

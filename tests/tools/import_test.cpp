@@ -151,6 +151,17 @@ TEST(Import, DescriptionsInBothForms) {
   EXPECT_EQ(paragraph.substr(100), std::string(100, ' '));
 }
 
+TEST(Import, ADescriptionFileNeverPreparedGetsThePlaceholderFirst) {
+  Catalogue c;
+  auto run = c.import_text("title,extended_form,extended_1\nTABLE,table,row one\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Files files = c.files();
+  EXPECT_EQ(title_at(files, 1).extended_record(), 2);
+  ASSERT_EQ(files.extended.size(), 2u * 201);
+  EXPECT_EQ(static_cast<std::uint8_t>(files.extended[0]), store::PlaceholderKind);
+  EXPECT_EQ(files.extended[201], 99);
+}
+
 TEST(Import, NumberedRowsTakeTheirSlotsAndTheOthersTheFirstFreeOnes) {
   Catalogue c;
   Files files = tools_testing::reset_files_with({title_record("ONE"), title_record("TWO")});
