@@ -8,6 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -133,32 +136,53 @@ void write_all(const std::string& bytes) {
 
 }  // namespace
 
+// The screen as it stood at a present.
+struct Snapshot {
+  Frame frame;
+  TextScreen::Cells cells{};
+};
+
+// The program's thread hands each screen over; a painter thread of its own shows it once the
+// screen has stood a frame's time, or at once when the program waits for a key or beeps. So a
+// quick run of changes (a page being built, the title animation) goes out as one refresh, and
+// a screen is shown even while the program is busy elsewhere (a slow printer, say).
 struct Terminal::State {
   SCREEN* screen = nullptr;
-  // The screen waiting to be shown, and since when: changes that come in a quick run are shown
-  // together, once the program waits or a frame's time has passed.
-  const TextScreen* pending = nullptr;
-  std::chrono::steady_clock::time_point pending_since;
   // Keys are read through a pad: reading never makes ncurses draw, the writer does all of it.
   WINDOW* keys = nullptr;
-  std::optional<ScreenWriter> writer;
   KeyDecoder decoder;
   std::optional<TerminalGuard> guard;
+  struct sigaction previous_continue {};
+
+  // Shared with the painter, under the mutex.
+  std::mutex mutex;
+  std::condition_variable wake, painted;
+  Snapshot next;
+  bool dirty = false, urgent = false, stop = false;
+  int bells = 0;
+  std::chrono::steady_clock::time_point dirty_since;
+  std::uint64_t handed = 0, shown = 0;  // screens handed over, and shown up to
+
+  // The painter's own.
+  std::thread painter;
+  std::optional<ScreenWriter> writer;
+  std::string bell_bytes;
   bool drawn = false;
   Frame last;
   TextScreen::Cells last_cells{};
   ScreenWriter::Grid grid{};
   std::string out;
-  struct sigaction previous_continue {};
 
-  void flush();
-  void fill_grid(const TextScreen& screen);
+  void paint_loop();
+  void paint(const Snapshot& snapshot, int bells);
+  void show_now();
+  void fill_grid(const Snapshot& snapshot);
   void draw_notice(int lines, int cols);
 };
 
-void Terminal::State::fill_grid(const TextScreen& screen) {
-  const auto& cells = screen.visible();
-  if (screen.visible_columns() != 40) {
+void Terminal::State::fill_grid(const Snapshot& snapshot) {
+  const auto& cells = snapshot.cells;
+  if (snapshot.frame.columns != 40) {
     grid = cells;
     return;
   }
@@ -216,6 +240,9 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
     ::sigaction(SIGCONT, &action, &s.previous_continue);
     // ncurses puts its own SIGINT and SIGTERM handlers in at newterm; ours go over them.
     s.guard.emplace(STDOUT_FILENO, saved, reset_sequence(getmaxy(stdscr)));
+    s.bell_bytes = capability("bel");
+    if (s.bell_bytes.empty()) s.bell_bytes = "\a";
+    s.painter = std::thread([&s] { s.paint_loop(); });
   } catch (...) {
     if (s.keys) ::delwin(s.keys);
     ::endwin();
@@ -226,6 +253,12 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
 
 Terminal::~Terminal() {
   State& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    s.stop = true;
+  }
+  s.wake.notify_one();
+  s.painter.join();
   s.guard.reset();
   ::sigaction(SIGCONT, &s.previous_continue, nullptr);
   // ncurses knows nothing of what the writer left: the colours go back before it moves on.
@@ -237,17 +270,6 @@ Terminal::~Terminal() {
 
 void Terminal::present(const TextScreen& screen) {
   State& s = *state_;
-  const auto now = std::chrono::steady_clock::now();
-  if (s.pending == nullptr) s.pending_since = now;
-  s.pending = &screen;
-  if (now - s.pending_since >= FrameTime) s.flush();
-}
-
-void Terminal::State::flush() {
-  if (pending == nullptr) return;
-  const TextScreen& screen = *pending;
-  pending = nullptr;
-  State& s = *this;
   Frame frame;
   frame.lines = getmaxy(stdscr);
   frame.cols = getmaxx(stdscr);
@@ -258,40 +280,91 @@ void Terminal::State::flush() {
     frame.cursor_row = std::clamp(screen.cursor_row(), 1, ScreenRows);
     frame.cursor_col = std::clamp(screen.cursor_col(), 1, frame.columns);
   }
+  {
+    std::lock_guard lock(s.mutex);
+    s.next.frame = frame;
+    s.next.cells = screen.visible();
+    if (!s.dirty) s.dirty_since = std::chrono::steady_clock::now();
+    s.dirty = true;
+    ++s.handed;
+  }
+  s.wake.notify_one();
+}
+
+// Returns once everything handed over is on the terminal.
+void Terminal::State::show_now() {
+  std::unique_lock lock(mutex);
+  if (shown == handed && bells == 0) return;
+  urgent = true;
+  wake.notify_one();
+  const std::uint64_t target = handed;
+  painted.wait(lock, [&] { return (shown >= target && bells == 0) || stop; });
+}
+
+void Terminal::State::paint_loop() {
+  // Signals are for the program's thread, which ncurses and the guard expect them on.
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  std::unique_lock lock(mutex);
+  for (;;) {
+    wake.wait(lock, [&] { return stop || dirty || bells > 0; });
+    if (stop) return;
+    if (!urgent && bells == 0)
+      wake.wait_until(lock, dirty_since + FrameTime, [&] { return stop || urgent || bells > 0; });
+    if (stop) return;
+    const Snapshot snapshot = next;
+    const std::uint64_t generation = handed;
+    const int rings = bells;
+    dirty = urgent = false;
+    bells = 0;
+    lock.unlock();
+    paint(snapshot, rings);
+    lock.lock();
+    shown = generation;
+    painted.notify_all();
+  }
+}
+
+void Terminal::State::paint(const Snapshot& snapshot, int rings) {
+  State& s = *this;
+  const Frame& frame = snapshot.frame;
+  const bool fits = frame.lines >= ScreenRows && frame.cols >= ScreenColumns;
   if (continued) {
     continued = 0;
     s.drawn = false;
   }
-  // Called at every wait and check point: most calls find nothing new.
-  if (s.drawn && frame == s.last && (!fits || screen.visible() == s.last_cells)) return;
-
-  if (!s.drawn || frame.lines != s.last.lines || frame.cols != s.last.cols) {
-    s.writer->forget();
-    s.guard->set_reset(reset_sequence(frame.lines));
-  }
-  const int top = (frame.lines - ScreenRows) / 2, left = (frame.cols - ScreenColumns) / 2;
   s.out.clear();
-  if (fits) {
-    std::optional<ScreenWriter::Cursor> cursor;
-    if (frame.cursor_shown) {
-      const int scale = frame.columns == 40 ? 2 : 1;
-      cursor = ScreenWriter::Cursor{top + frame.cursor_row - 1,
-                                    left + (frame.cursor_col - 1) * scale};
+  // Called at every wait and check point: most calls find nothing new.
+  if (!s.drawn || !(frame == s.last) || (fits && !(snapshot.cells == s.last_cells))) {
+    if (!s.drawn || frame.lines != s.last.lines || frame.cols != s.last.cols) {
+      s.writer->forget();
+      s.guard->set_reset(reset_sequence(frame.lines));
     }
-    s.fill_grid(screen);
-    s.writer->draw(s.out, s.grid, top, left, frame.cols, cursor);
-    s.last_cells = screen.visible();
-  } else {
-    s.draw_notice(frame.lines, frame.cols);
+    const int top = (frame.lines - ScreenRows) / 2, left = (frame.cols - ScreenColumns) / 2;
+    if (fits) {
+      std::optional<ScreenWriter::Cursor> cursor;
+      if (frame.cursor_shown) {
+        const int scale = frame.columns == 40 ? 2 : 1;
+        cursor = ScreenWriter::Cursor{top + frame.cursor_row - 1,
+                                      left + (frame.cursor_col - 1) * scale};
+      }
+      s.fill_grid(snapshot);
+      s.writer->draw(s.out, s.grid, top, left, frame.cols, cursor);
+      s.last_cells = snapshot.cells;
+    } else {
+      s.draw_notice(frame.lines, frame.cols);
+    }
+    s.last = frame;
+    s.drawn = true;
   }
+  for (int i = 0; i < rings; ++i) s.out += bell_bytes;
   write_all(s.out);
-  s.last = frame;
-  s.drawn = true;
 }
 
 std::optional<KeyPress> Terminal::read(bool waiting) {
   State& s = *state_;
-  if (waiting) s.flush();
+  if (waiting) s.show_now();
   using Clock = KeyDecoder::Clock;
   if (s.decoder.has_ready()) return s.decoder.next(Clock::now());
   auto wait = std::chrono::milliseconds(0);
@@ -320,8 +393,12 @@ void Terminal::sleep(std::chrono::milliseconds duration) {
 }
 
 void Terminal::bell() {
-  state_->flush();
-  ::beep();
+  State& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    ++s.bells;
+  }
+  s.wake.notify_one();
 }
 
 }  // namespace platform

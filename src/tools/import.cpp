@@ -150,46 +150,147 @@ std::vector<int> object_lines(std::string_view text) {
   return lines;
 }
 
-void read_json(std::string_view text, ImportFile& file) {
-  nlohmann::json titles;
-  try {
-    titles = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& failure) {
+// The titles of a JSON export as the parser meets them, each object's members gathered into
+// one row; no tree of the document is built. What the rows give (a row to take, refusals) is
+// kept in order and handed on only once the whole text has parsed, since a syntax error
+// anywhere refuses the file alone.
+class JsonTitles {
+ public:
+  using json = nlohmann::json;
+
+  explicit JsonTitles(std::vector<int> lines) : lines_(std::move(lines)) {}
+
+  bool null() { return value(Kind::Null, ""); }
+  bool boolean(bool) { return value(Kind::Other, ""); }
+  bool number_integer(json::number_integer_t number) {
+    return value(Kind::Number, std::to_string(number));
+  }
+  bool number_unsigned(json::number_unsigned_t number) {
+    return value(Kind::Number, std::to_string(number));
+  }
+  // Written back as the parsed number is written, not as the file spells it.
+  bool number_float(json::number_float_t number, const std::string&) {
+    return value(Kind::Number, json(number).dump());
+  }
+  bool string(std::string& text) { return value(Kind::Text, std::move(text)); }
+  bool binary(json::binary_t&) { return value(Kind::Other, ""); }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& name) {
+    if (depth_ == 2) key_ = std::move(name);
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& failure) {
     std::string reason = failure.what();
     reason = reason.substr(reason.find(": ") + 2);
-    file.refused.push_back({line_at(text, failure.byte == 0 ? 0 : failure.byte - 1), "", reason});
-    return;
+    error_ = Refusal{0, "", reason};
+    error_position_ = position;
+    return false;
   }
-  if (!titles.is_array()) {
-    file.refused.push_back({1, "", "is not an array of titles"});
-    return;
-  }
-  std::vector<int> lines = object_lines(text);
-  for (std::size_t k = 0; k < titles.size(); ++k) {
-    int line = k < lines.size() ? lines[k] : 1;
-    const nlohmann::json& title = titles[k];
-    if (!title.is_object()) {
-      file.refused.push_back({line, "", "title " + std::to_string(k + 1) + " is not an object"});
-      continue;
+
+  void hand_on(std::string_view text, ImportFile& file) {
+    if (error_) {
+      error_->line = line_at(text, error_position_ == 0 ? 0 : error_position_ - 1);
+      file.refused.push_back(*error_);
+      return;
     }
+    if (!top_is_array_) {
+      file.refused.push_back({1, "", "is not an array of titles"});
+      return;
+    }
+    for (auto& element : elements_) {
+      for (auto& refusal : element.refused) file.refused.push_back(std::move(refusal));
+      if (element.row) file.take(*element.row);
+    }
+  }
+
+ private:
+  enum class Kind { Text, Number, Null, Other };
+  struct Member {
+    std::string name;
+    Kind kind;
+    std::string text;
+  };
+  struct Element {
+    std::optional<ImportRow> row;
+    std::vector<Refusal> refused;
+  };
+
+  int element_line() const {
+    return elements_.size() <= lines_.size() ? lines_[elements_.size() - 1] : 1;
+  }
+  void start_element(bool object) {
+    elements_.emplace_back();
+    in_title_ = object;
+    members_.clear();
+    if (!object) {
+      elements_.back().refused.push_back(
+          {element_line(), "", "title " + std::to_string(elements_.size()) + " is not an object"});
+    }
+  }
+  bool open(bool object) {
+    if (depth_ == 0) top_is_array_ = !object;
+    if (depth_ == 1 && top_is_array_) start_element(object);
+    if (depth_ == 2 && in_title_) members_.push_back({key_, Kind::Other, ""});
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    if (depth_ == 1 && top_is_array_ && in_title_) finish_title();
+    return true;
+  }
+  bool value(Kind kind, std::string text) {
+    if (depth_ == 0) top_is_array_ = false;
+    if (depth_ == 1 && top_is_array_) start_element(false);
+    if (depth_ == 2 && in_title_) members_.push_back({key_, kind, std::move(text)});
+    return true;
+  }
+  // Members in the order of their names, the last of two with one name winning, as an object
+  // of the parsed document gives them.
+  void finish_title() {
+    in_title_ = false;
+    std::stable_sort(members_.begin(), members_.end(),
+                     [](const Member& a, const Member& b) { return a.name < b.name; });
+    const int line = element_line();
+    Element& element = elements_.back();
     ImportRow row{line, {}};
     bool taken = true;
-    for (const auto& [name, value] : title.items()) {
-      auto column = column_of(name);
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      if (i + 1 < members_.size() && members_[i + 1].name == members_[i].name) continue;
+      Member& member = members_[i];
+      auto column = column_of(member.name);
       if (!column) {
-        file.refused.push_back({line, name, "is not a member of an export"});
+        element.refused.push_back({line, member.name, "is not a member of an export"});
         taken = false;
-      } else if (value.is_string()) {
-        row.values[*column] = value.get<std::string>();
-      } else if (value.is_number()) {
-        row.values[*column] = value.dump();
-      } else if (!value.is_null()) {
-        file.refused.push_back({line, name, "is neither text nor a number"});
+      } else if (member.kind == Kind::Text || member.kind == Kind::Number) {
+        row.values[*column] = std::move(member.text);
+      } else if (member.kind == Kind::Other) {
+        element.refused.push_back({line, member.name, "is neither text nor a number"});
         taken = false;
       }
     }
-    if (taken) file.take(row);
+    if (taken) element.row = std::move(row);
   }
+
+  std::vector<int> lines_;
+  int depth_ = 0;
+  bool top_is_array_ = false;
+  bool in_title_ = false;
+  std::string key_;
+  std::vector<Member> members_;
+  std::vector<Element> elements_;
+  std::optional<Refusal> error_;
+  std::size_t error_position_ = 0;
+};
+
+void read_json(std::string_view text, ImportFile& file) {
+  JsonTitles titles(object_lines(text));
+  nlohmann::json::sax_parse(text, &titles);
+  titles.hand_on(text, file);
 }
 
 std::string taken_reason(const CatalogueImage& catalogue, int n) {
