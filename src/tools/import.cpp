@@ -160,6 +160,7 @@ class JsonTitles {
 
   explicit JsonTitles(std::vector<int> lines) : lines_(std::move(lines)) {}
 
+  // Null is a value left empty.
   bool null() { return value(Kind::Null, ""); }
   bool boolean(bool) { return value(Kind::Other, ""); }
   bool number_integer(json::number_integer_t number) {
@@ -249,31 +250,43 @@ class JsonTitles {
     if (depth_ == 2 && in_title_) members_.push_back({key_, kind, std::move(text)});
     return true;
   }
-  // Members in the order of their names, the last of two with one name winning, as an object
-  // of the parsed document gives them.
   void finish_title() {
     in_title_ = false;
-    std::stable_sort(members_.begin(), members_.end(),
-                     [](const Member& a, const Member& b) { return a.name < b.name; });
     const int line = element_line();
     Element& element = elements_.back();
     ImportRow row{line, {}};
-    bool taken = true;
+    // Mostly every member is a column with a value: the last of two with one name wins.
+    bool plain = true;
+    for (Member& member : members_) {
+      auto column = column_of(member.name);
+      if (!column || member.kind == Kind::Other) {
+        plain = false;
+        break;
+      }
+      row.values[*column] = std::move(member.text);
+    }
+    if (!plain) row = sorted_members(element, line);
+    if (element.refused.empty()) element.row = std::move(row);
+  }
+  // The members in the order of their names, the last of two with one name counting, as an
+  // object of the parsed document gives them; what does not belong is refused.
+  ImportRow sorted_members(Element& element, int line) {
+    std::stable_sort(members_.begin(), members_.end(),
+                     [](const Member& a, const Member& b) { return a.name < b.name; });
+    ImportRow row{line, {}};
     for (std::size_t i = 0; i < members_.size(); ++i) {
       if (i + 1 < members_.size() && members_[i + 1].name == members_[i].name) continue;
       Member& member = members_[i];
       auto column = column_of(member.name);
       if (!column) {
         element.refused.push_back({line, member.name, "is not a member of an export"});
-        taken = false;
-      } else if (member.kind == Kind::Text || member.kind == Kind::Number) {
-        row.values[*column] = std::move(member.text);
       } else if (member.kind == Kind::Other) {
         element.refused.push_back({line, member.name, "is neither text nor a number"});
-        taken = false;
+      } else {
+        row.values[*column] = std::move(member.text);
       }
     }
-    if (taken) element.row = std::move(row);
+    return row;
   }
 
   std::vector<int> lines_;
