@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "tools/internal.h"
+#include "tools/json_scan.h"
 #include "tools/tools.h"
 
 namespace tools {
@@ -158,7 +159,8 @@ class JsonTitles {
  public:
   using json = nlohmann::json;
 
-  explicit JsonTitles(std::vector<int> lines) : lines_(std::move(lines)) {}
+  // `lines`: the line of each object of the top-level array, known by the time it starts.
+  explicit JsonTitles(const std::vector<int>& lines) : lines_(lines) {}
 
   // Null is a value left empty.
   bool null() { return value(Kind::Null, ""); }
@@ -202,9 +204,18 @@ class JsonTitles {
       file.refused.push_back({1, "", "is not an array of titles"});
       return;
     }
-    for (auto& element : elements_) {
-      for (auto& refusal : element.refused) file.refused.push_back(std::move(refusal));
-      if (element.row) file.take(*element.row);
+    // The lines are known only now: the quick reader finds them as it goes.
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+      Element& element = elements_[k];
+      const int line = k < lines_.size() ? lines_[k] : 1;
+      for (auto& refusal : element.refused) {
+        refusal.line = line;
+        file.refused.push_back(std::move(refusal));
+      }
+      if (element.row) {
+        element.row->line = line;
+        file.take(*element.row);
+      }
     }
   }
 
@@ -220,16 +231,13 @@ class JsonTitles {
     std::vector<Refusal> refused;
   };
 
-  int element_line() const {
-    return elements_.size() <= lines_.size() ? lines_[elements_.size() - 1] : 1;
-  }
   void start_element(bool object) {
     elements_.emplace_back();
     in_title_ = object;
     members_.clear();
     if (!object) {
       elements_.back().refused.push_back(
-          {element_line(), "", "title " + std::to_string(elements_.size()) + " is not an object"});
+          {0, "", "title " + std::to_string(elements_.size()) + " is not an object"});
     }
   }
   bool open(bool object) {
@@ -252,9 +260,8 @@ class JsonTitles {
   }
   void finish_title() {
     in_title_ = false;
-    const int line = element_line();
     Element& element = elements_.back();
-    ImportRow row{line, {}};
+    ImportRow row{0, {}};
     // Mostly every member is a column with a value: the last of two with one name wins.
     bool plain = true;
     for (Member& member : members_) {
@@ -265,23 +272,23 @@ class JsonTitles {
       }
       row.values[*column] = std::move(member.text);
     }
-    if (!plain) row = sorted_members(element, line);
+    if (!plain) row = sorted_members(element);
     if (element.refused.empty()) element.row = std::move(row);
   }
   // The members in the order of their names, the last of two with one name counting, as an
   // object of the parsed document gives them; what does not belong is refused.
-  ImportRow sorted_members(Element& element, int line) {
+  ImportRow sorted_members(Element& element) {
     std::stable_sort(members_.begin(), members_.end(),
                      [](const Member& a, const Member& b) { return a.name < b.name; });
-    ImportRow row{line, {}};
+    ImportRow row{0, {}};
     for (std::size_t i = 0; i < members_.size(); ++i) {
       if (i + 1 < members_.size() && members_[i + 1].name == members_[i].name) continue;
       Member& member = members_[i];
       auto column = column_of(member.name);
       if (!column) {
-        element.refused.push_back({line, member.name, "is not a member of an export"});
+        element.refused.push_back({0, member.name, "is not a member of an export"});
       } else if (member.kind == Kind::Other) {
-        element.refused.push_back({line, member.name, "is neither text nor a number"});
+        element.refused.push_back({0, member.name, "is neither text nor a number"});
       } else {
         row.values[*column] = std::move(member.text);
       }
@@ -289,7 +296,7 @@ class JsonTitles {
     return row;
   }
 
-  std::vector<int> lines_;
+  const std::vector<int>& lines_;
   int depth_ = 0;
   bool top_is_array_ = false;
   bool in_title_ = false;
@@ -301,7 +308,17 @@ class JsonTitles {
 };
 
 void read_json(std::string_view text, ImportFile& file) {
-  JsonTitles titles(object_lines(text));
+  {
+    std::vector<int> lines;
+    JsonTitles quick(lines);
+    if (scan_json(text, quick, lines)) {
+      quick.hand_on(text, file);
+      return;
+    }
+  }
+  // The quick reader does not vouch for this text: nlohmann's parser has the last word.
+  const std::vector<int> lines = object_lines(text);
+  JsonTitles titles(lines);
   nlohmann::json::sax_parse(text, &titles);
   titles.hand_on(text, file);
 }
