@@ -129,7 +129,8 @@ void BM_Ratio_Option5ToFile_vs_Sqlite3ToFile(benchmark::State& state) {
   const Workspace& w = workspace();
   w.full_catalogue();
   bench::paired(state,
-                w.command({program(), "--printer", "file:printed.txt", "--replay", "print-all.keys"}),
+                w.command({program(), "--printer", "file:printed.txt", "--replay",
+                           "print-all.keys"}),
                 w.command({"sqlite3", ":memory:"}, "to-file.sql"), [&] {
                   fs::remove(w.dir / "printed.txt");
                   fs::remove(w.dir / "sqlite.txt");
@@ -151,8 +152,19 @@ void BM_Ratio_ImportJson_vs_ImportCsv(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Ratio_StartToExit_vs_Sqlite3Select1)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_Option3AllTitles_vs_Sqlite3Ordered)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_Option5ToFile_vs_Sqlite3ToFile)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_ExportJson_vs_Sqlite3Json)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_ImportJson_vs_ImportCsv)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Pairs of whole processes: the iteration's time is the program's own (manual time).
+BENCHMARK(BM_Ratio_StartToExit_vs_Sqlite3Select1)->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_Option3AllTitles_vs_Sqlite3Ordered)->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_Option5ToFile_vs_Sqlite3ToFile)->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_ExportJson_vs_Sqlite3Json)->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_ImportJson_vs_ImportCsv)->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -109,7 +109,8 @@ class TightEncoding {
         const auto i = static_cast<std::size_t>(r * 80 + c);
         if (known_ && after[i] == shown_[i]) continue;
         if (row_ == r && col_ <= c && c - col_ <= 6) {
-          for (int gap = col_; gap < c; ++gap) bytes += cell(after[static_cast<std::size_t>(r * 80 + gap)]);
+          for (int gap = col_; gap < c; ++gap)
+            bytes += cell(after[static_cast<std::size_t>(r * 80 + gap)]);
         } else {
           bytes += move(r, c);
         }

@@ -36,7 +36,8 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, const std::array<TerminalGlyph, 
     : codes_(std::move(codes)), glyphs_(glyphs) {
   for (int attr = 0; attr < 256; ++attr)
     styles_[attr] = cell_style(static_cast<std::uint8_t>(attr), codes_.depth);
-  for (const TerminalGlyph& glyph : glyphs_) uses_line_drawing_ = uses_line_drawing_ || glyph.line_drawing;
+  for (const TerminalGlyph& glyph : glyphs_)
+    uses_line_drawing_ = uses_line_drawing_ || glyph.line_drawing;
   // Without line drawing in use the set is left as it is; never switching it is the same.
   if (!uses_line_drawing_) pen_.line_drawing = 0;
   reset_ends_line_drawing_ = !codes_.line_drawing_off.empty() &&
@@ -130,7 +131,8 @@ void ScreenWriter::draw(std::string& out, const Grid& grid, int top, int left, i
       const bool near = at_ && at_->row == row && at_->col <= col &&
                         col - at_->col <= LongestRewrite;
       if (near) {
-        for (int gap = at_->col - left; gap < c; ++gap) put(out, now[gap], row, left + gap, columns);
+        for (int gap = at_->col - left; gap < c; ++gap)
+          put(out, now[gap], row, left + gap, columns);
       } else {
         move(out, row, col);
       }

@@ -243,7 +243,7 @@ class JsonTitles {
   bool open(bool object) {
     if (depth_ == 0) top_is_array_ = !object;
     if (depth_ == 1 && top_is_array_) start_element(object);
-    if (depth_ == 2 && in_title_) members_.push_back({key_, Kind::Other, ""});
+    if (depth_ == 2 && in_title_) members_.push_back({std::move(key_), Kind::Other, ""});
     ++depth_;
     return true;
   }
@@ -255,7 +255,7 @@ class JsonTitles {
   bool value(Kind kind, std::string text) {
     if (depth_ == 0) top_is_array_ = false;
     if (depth_ == 1 && top_is_array_) start_element(false);
-    if (depth_ == 2 && in_title_) members_.push_back({key_, kind, std::move(text)});
+    if (depth_ == 2 && in_title_) members_.push_back({std::move(key_), kind, std::move(text)});
     return true;
   }
   void finish_title() {
@@ -264,8 +264,9 @@ class JsonTitles {
     ImportRow row{0, {}};
     // Mostly every member is a column with a value: the last of two with one name wins.
     bool plain = true;
-    for (Member& member : members_) {
-      auto column = column_of(member.name);
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      Member& member = members_[i];
+      auto column = column_at(i, member.name);
       if (!column || member.kind == Kind::Other) {
         plain = false;
         break;
@@ -274,6 +275,17 @@ class JsonTitles {
     }
     if (!plain) row = sorted_members(element);
     if (element.refused.empty()) element.row = std::move(row);
+  }
+  // The titles of an export name their members in one order: the column of the name at each
+  // place is looked up once.
+  std::optional<int> column_at(std::size_t place, const std::string& name) {
+    if (place >= columns_by_place_.size()) columns_by_place_.resize(place + 1);
+    auto& [known, column] = columns_by_place_[place];
+    if (known != name) {
+      known = name;
+      column = column_of(name);
+    }
+    return column;
   }
   // The members in the order of their names, the last of two with one name counting, as an
   // object of the parsed document gives them; what does not belong is refused.
@@ -302,6 +314,7 @@ class JsonTitles {
   bool in_title_ = false;
   std::string key_;
   std::vector<Member> members_;
+  std::vector<std::pair<std::string, std::optional<int>>> columns_by_place_;
   std::vector<Element> elements_;
   std::optional<Refusal> error_;
   std::size_t error_position_ = 0;

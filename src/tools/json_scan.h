@@ -3,8 +3,8 @@
 // as nlohmann's SAX parser does. It gives up (returns false) on anything it does not vouch for:
 // a syntax error, an escape it does not know, a number it would not read exactly the same; the
 // caller then reads the text again with nlohmann's parser, whose verdict and messages stand.
-#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,8 +38,20 @@ inline std::size_t utf8_length(std::string_view s, std::size_t i) {
 // start_object.
 template <typename Sax>
 bool scan_json(std::string_view s, Sax& sax, std::vector<int>& object_lines) {
+  // Lines are counted only up to each object of the top-level array, a stretch at a time.
   int line = 1;
-  std::size_t counted = 0;  // newlines counted up to here
+  std::size_t counted = 0;
+  auto line_at = [&](std::size_t end) {
+    const char* at = s.data() + counted;
+    const char* const stop = s.data() + end;
+    while ((at = static_cast<const char*>(
+                std::memchr(at, '\n', static_cast<std::size_t>(stop - at)))) != nullptr) {
+      ++line;
+      ++at;
+    }
+    counted = end;
+    return line;
+  };
   using json_scan_detail::utf8_length;
   std::size_t i = 0;
   auto skip_blanks = [&] {
@@ -51,9 +63,8 @@ bool scan_json(std::string_view s, Sax& sax, std::vector<int>& object_lines) {
     text.clear();
     for (;;) {
       const std::size_t start = i;
-      while (i < s.size() && s[i] != '"' && s[i] != '\\' && static_cast<unsigned char>(s[i]) >= 0x20 &&
-             static_cast<unsigned char>(s[i]) < 0x80)
-        ++i;
+      auto plain = [&](unsigned char c) { return c != '"' && c != '\\' && c >= 0x20 && c < 0x80; };
+      while (i < s.size() && plain(static_cast<unsigned char>(s[i]))) ++i;
       text.append(s.data() + start, i - start);
       if (i >= s.size()) return false;
       const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -169,10 +180,7 @@ bool scan_json(std::string_view s, Sax& sax, std::vector<int>& object_lines) {
       bool ok = true;
       if (c == '{') {
         if (open.size() == 1 && open.back() == '[') {
-          line += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(counted),
-                                              s.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
-          counted = i;
-          object_lines.push_back(line);
+          object_lines.push_back(line_at(i));
         }
         ++i;
         open.push_back('{');

@@ -51,7 +51,8 @@ TEST(JsonScan, ReadsWhatItTakesEventForEventAsNlohmannAndLeavesTheRest) {
       {"[\n  {\n    \"number\": 1,\n    \"title\": \"A\",\n    \"cost\": 12.25\n  }\n]\n", true},
       {"[]", true},
       {" [ { } , [ ] , null , true , false , -0 , 0.5 , -12 , 123456789012345678 ] ", true},
-      {"[\"caf\xC3\xA9 \xE2\x95\x90 \xF0\x9F\x98\x80\", \"\\\" \\\\ \\/ \\b \\f \\n \\r \\t\"]", true},
+      {"[\"caf\xC3\xA9 \xE2\x95\x90 \xF0\x9F\x98\x80\"]", true},
+      {"[\"\\\" \\\\ \\/ \\b \\f \\n \\r \\t\"]", true},
       {"{\"a\": {\"b\": [1, {\"c\": \"d\"}]}}", true},
       {"\"top\"", true},
       {"[\"\\u0041\"]", false},           // \u escapes go to nlohmann
