@@ -1,5 +1,8 @@
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -26,40 +29,52 @@ struct ImportFile {
   }
 };
 
+// What a path is when it is no regular file, for the refusal.
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return S_ISSOCK(mode) ? "a socket" : "a special file";
+}
+
+// The text of a regular file, or of standard input for "-"; nothing (with the reason on err)
+// for anything else. A pipe, a device or a directory is refused before it is opened: reading a
+// pipe that nobody writes to would wait for ever.
 std::optional<std::string> read_import_file(const std::string& path, std::ostream& err) {
-  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
-  std::error_code failure;
-  auto status = std::filesystem::status(path, failure);
-  std::string problem;
-  std::uintmax_t size = 0;
-  if (!std::filesystem::exists(status)) {
-    problem = "there is no such file";
-  } else if (std::filesystem::is_directory(status)) {
-    problem = "is a directory, not a file";
-  } else if (std::filesystem::is_regular_file(status)) {
-    size = std::filesystem::file_size(path, failure);
-    if (size > LargestImportFile) problem = TooLarge;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (problem.empty() && !file) problem = "cannot be read";
-  std::string text;
-  if (problem.empty()) {
-    // A pipe or a device has no size to check beforehand: read no more than the limit.
-    text.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount()) {
-      text.append(chunk, static_cast<std::size_t>(file.gcount()));
-      if (text.size() > LargestImportFile) {
-        problem = TooLarge;
-        break;
-      }
-    }
-    if (problem.empty() && file.bad()) problem = "cannot be read";
-  }
-  if (!problem.empty()) {
+  auto refuse = [&](const std::string& problem) {
     err << "reelchronicle: " << path << ": " << problem << "\n";
     return std::nullopt;
+  };
+  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+  int fd = STDIN_FILENO;
+  if (path != "-") {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+      return refuse(errno == ENOENT ? "there is no such file" : "cannot be read");
+    if (!S_ISREG(st.st_mode))
+      return refuse("is " + kind_of(st.st_mode) +
+                    ", not a file (import reads a regular file, or - for standard input)");
+    if (static_cast<std::uintmax_t>(st.st_size) > LargestImportFile) return refuse(TooLarge);
+    // Not blocking, and checked again once open: the name may have been swapped meanwhile.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("cannot be read");
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return refuse("is no longer a regular file");
+    }
   }
+  // Standard input has no size to check beforehand: no more than the limit is read.
+  std::string text;
+  char chunk[1 << 16];
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || text.size() + static_cast<std::size_t>(got) > LargestImportFile) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  if (got < 0) return refuse("cannot be read");
+  if (got > 0) return refuse(TooLarge);
   return text;
 }
 
@@ -126,8 +141,8 @@ int line_at(std::string_view text, std::size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-// The line on which each object of the top-level array begins.
-std::vector<int> object_lines(std::string_view text) {
+// The line of each bracket of `brackets` that opens `depth` deep (0 the outermost) in JSON text.
+std::vector<int> opening_lines(std::string_view text, int wanted, std::string_view brackets) {
   std::vector<int> lines;
   int depth = 0, line = 1;
   bool in_string = false;
@@ -143,7 +158,7 @@ std::vector<int> object_lines(std::string_view text) {
     }
     if (ch == '"') in_string = true;
     if (ch == '{' || ch == '[') {
-      if (ch == '{' && depth == 1) lines.push_back(line);
+      if (depth == wanted && brackets.find(ch) != std::string_view::npos) lines.push_back(line);
       ++depth;
     }
     if (ch == '}' || ch == ']') --depth;
@@ -153,8 +168,8 @@ std::vector<int> object_lines(std::string_view text) {
 
 // The titles of a JSON export as the parser meets them, each object's members gathered into
 // one row; no tree of the document is built. What the rows give (a row to take, refusals) is
-// kept in order and handed on only once the whole text has parsed, since a syntax error
-// anywhere refuses the file alone.
+// kept in order and handed on only once the whole text has parsed, since a failure anywhere
+// refuses the file alone: where it happened, the member whose value was being read, and why.
 class JsonTitles {
  public:
   using json = nlohmann::json;
@@ -182,21 +197,33 @@ class JsonTitles {
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool key(std::string& name) {
+    member_ = name;
     if (depth_ == 2) key_ = std::move(name);
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::detail::exception& failure) {
-    std::string reason = failure.what();
-    reason = reason.substr(reason.find(": ") + 2);
-    error_ = Refusal{0, "", reason};
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& failure) {
+    // The token can be anything the file holds: it is shown escaped and cut.
+    std::string reason = shown(token) + " is a number too large to read";
+    if (failure.id != 406) {
+      reason = failure.what();
+      auto colon = reason.find(": ");
+      reason = reason.substr(colon == std::string::npos ? reason.find("] ") + 2 : colon + 2);
+      auto last_read = reason.find("; last read: ");
+      if (last_read != std::string::npos)
+        reason = reason.substr(0, last_read) + "; last read: " + shown(token);
+    }
+    error_ = Refusal{0, member_, reason};
     error_position_ = position;
     return false;
   }
 
   void hand_on(std::string_view text, ImportFile& file) {
     if (error_) {
-      error_->line = line_at(text, error_position_ == 0 ? 0 : error_position_ - 1);
+      if (too_deep_)
+        error_->line = opening_lines(text, Deepest, "[{").front();
+      else
+        error_->line = line_at(text, error_position_ == 0 ? 0 : error_position_ - 1);
       file.refused.push_back(*error_);
       return;
     }
@@ -241,18 +268,27 @@ class JsonTitles {
     }
   }
   bool open(bool object) {
+    // An export nests two deep; a file nested far deeper is refused before it costs memory.
+    if (depth_ == Deepest) {
+      too_deep_ = true;
+      error_ = Refusal{0, member_, "is nested more than " + std::to_string(Deepest) + " deep"};
+      return false;
+    }
     if (depth_ == 0) top_is_array_ = !object;
     if (depth_ == 1 && top_is_array_) start_element(object);
     if (depth_ == 2 && in_title_) members_.push_back({std::move(key_), Kind::Other, ""});
     ++depth_;
     return true;
   }
+  // A value, or the end of a container, ends the member it belongs to.
   bool close() {
     --depth_;
+    member_.clear();
     if (depth_ == 1 && top_is_array_ && in_title_) finish_title();
     return true;
   }
   bool value(Kind kind, std::string text) {
+    member_.clear();
     if (depth_ == 0) top_is_array_ = false;
     if (depth_ == 1 && top_is_array_) start_element(false);
     if (depth_ == 2 && in_title_) members_.push_back({std::move(key_), kind, std::move(text)});
@@ -308,8 +344,12 @@ class JsonTitles {
     return row;
   }
 
+  static constexpr int Deepest = 16;
+
   const std::vector<int>& lines_;
   int depth_ = 0;
+  bool too_deep_ = false;
+  std::string member_;  // the member whose value is being read, for a failure
   bool top_is_array_ = false;
   bool in_title_ = false;
   std::string key_;
@@ -330,7 +370,7 @@ void read_json(std::string_view text, ImportFile& file) {
     }
   }
   // The quick reader does not vouch for this text: nlohmann's parser has the last word.
-  const std::vector<int> lines = object_lines(text);
+  const std::vector<int> lines = opening_lines(text, 1, "{");
   JsonTitles titles(lines);
   nlohmann::json::sax_parse(text, &titles);
   titles.hand_on(text, file);
@@ -484,7 +524,7 @@ std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Fo
                    [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
   for (const Refusal& refusal : file.refused)
     err << path << ":" << refusal.line << ": "
-        << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
+        << (refusal.field.empty() ? "" : escaped(refusal.field) + ": ") << refusal.reason << "\n";
   err << "reelchronicle: nothing was imported\n";
   return std::nullopt;
 }
@@ -527,6 +567,10 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     before = read_catalogue(files, directory);
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return 1;
+  }
+  if (auto problem = directory_in_place(before)) {
+    err << "reelchronicle: " << *problem << "\n";
     return 1;
   }
   auto titles = checked_titles(*text, format, before, path, err);

@@ -118,6 +118,8 @@ bool scan_json(std::string_view s, Sax& sax, std::vector<int>& object_lines) {
       if (value < 0) return sax.number_integer(value);
       return sax.number_unsigned(static_cast<std::uint64_t>(value));
     }
+    // Digits enough to overflow are left to nlohmann, which refuses them.
+    if (token.size() > 40) return false;
     const std::string copy(token);
     return sax.number_float(std::strtod(copy.c_str(), nullptr), copy);
   };
