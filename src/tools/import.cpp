@@ -175,7 +175,8 @@ class JsonTitles {
   using json = nlohmann::json;
 
   // `lines`: the line of each object of the top-level array, known by the time it starts.
-  explicit JsonTitles(const std::vector<int>& lines) : lines_(lines) {}
+  // Only a reading whose failures count (`telling`) keeps the member at hand for them.
+  JsonTitles(const std::vector<int>& lines, bool telling) : lines_(lines), telling_(telling) {}
 
   // Null is a value left empty.
   bool null() { return value(Kind::Null, ""); }
@@ -197,7 +198,7 @@ class JsonTitles {
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool key(std::string& name) {
-    member_ = name;
+    if (telling_) member_ = name;
     if (depth_ == 2) key_ = std::move(name);
     return true;
   }
@@ -347,6 +348,7 @@ class JsonTitles {
   static constexpr int Deepest = 16;
 
   const std::vector<int>& lines_;
+  const bool telling_;
   int depth_ = 0;
   bool too_deep_ = false;
   std::string member_;  // the member whose value is being read, for a failure
@@ -363,7 +365,7 @@ class JsonTitles {
 void read_json(std::string_view text, ImportFile& file) {
   {
     std::vector<int> lines;
-    JsonTitles quick(lines);
+    JsonTitles quick(lines, false);
     if (scan_json(text, quick, lines)) {
       quick.hand_on(text, file);
       return;
@@ -371,7 +373,7 @@ void read_json(std::string_view text, ImportFile& file) {
   }
   // The quick reader does not vouch for this text: nlohmann's parser has the last word.
   const std::vector<int> lines = opening_lines(text, 1, "{");
-  JsonTitles titles(lines);
+  JsonTitles titles(lines, true);
   nlohmann::json::sax_parse(text, &titles);
   titles.hand_on(text, file);
 }
