@@ -53,7 +53,7 @@ struct WindowTest : ::testing::Test {
 // A stored picture is drawn from the cells it was flattened to: over any screen, in either
 // width, that must leave just what its rectangles and runs drawn one by one leave.
 TEST(StoredPictures, DrawnFlatTheyLeaveWhatTheirRectanglesAndRunsLeave) {
-  for (int id = 0; id < 26; ++id) {
+  for (int id = 0; id < catalogue::ScreenCount; ++id) {
     const ScreenImage& stored = screen_image(id);
     ASSERT_FALSE(stored.flat.empty()) << "picture " << id;
     const ScreenImage unflattened{stored.rectangles, stored.runs, {}};
