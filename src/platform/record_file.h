@@ -50,6 +50,8 @@ class RecordFile {
   // Flushes what was written, then closes. Closing a closed file does nothing.
   void close();
   bool is_open() const { return fd_ >= 0; }
+  // Opened read-only by open(): nothing has been written to it.
+  bool read_only() const { return read_only_; }
 
   // Record n, or nothing when the file does not hold the whole record (the end-of-file flag
   // is then set; a successful read clears it).

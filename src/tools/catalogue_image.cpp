@@ -94,8 +94,8 @@ std::optional<std::string> directory_in_place(const CatalogueImage& catalogue) {
 
 void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
                   platform::FileSystem& files, const std::string& directory) {
-  // A file that never opened was never written.
-  if (!file.is_open()) return;
+  // A file that never opened, or opened read-only, was never written.
+  if (!file.is_open() || file.read_only()) return;
   if (!before.exists) {
     try {
       file.close();

@@ -336,7 +336,7 @@ void apply(platform::RecordFile& file, const FileMends& mends, std::set<int>& to
 // file cut there comes back whole from its copy.
 void put_back(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
               platform::FileSystem& files, const std::string& directory) {
-  if (!touched.count(before.last_record + 1)) {
+  if (file.read_only() || !touched.count(before.last_record + 1)) {
     restore_file(file, before, touched, files, directory);
     return;
   }

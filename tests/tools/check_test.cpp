@@ -2,6 +2,8 @@
 // values the forms do store), and --repair: copies first, then only the mends that lose nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -396,6 +398,30 @@ TEST(CheckRepair, AWriteFailureLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(run.out.find("(mended)"), std::string::npos);
     EXPECT_TRUE(c.files() == before);
   }
+}
+
+// Root writes anyway: data files the user may read but not write are played by the file
+// interface, in a directory where the copies may be made.
+struct WriteProtectedFiles : platform::FileSystem {
+  int open(const std::string& path, int flags, int mode) override {
+    if ((flags & O_ACCMODE) != O_RDONLY && !path.ends_with(".bak")) return -EACCES;
+    return FileSystem::open(path, flags, mode);
+  }
+};
+
+// Nothing was written to a file that opened read-only: the failed repair says the files are as
+// they were, not that they could not be put back.
+TEST(CheckRepair, AWriteProtectedCatalogueIsLeftAsItWasAndSaysSo) {
+  Catalogue c;
+  const Files before = damaged_files();
+  c.write(before);
+  WriteProtectedFiles files;
+  auto run = c.check(true, files);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "reelchronicle: the repair failed (Permission denied); the files are as they were\n");
+  EXPECT_EQ(run.out.find("(mended)"), std::string::npos);
+  EXPECT_TRUE(c.files() == before);
 }
 
 TEST(CheckRepair, MissingFilesAreMadeAsAResetMakesThem) {
