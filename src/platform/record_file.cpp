@@ -157,6 +157,7 @@ void RecordFile::open() {
   if (read_only_) fd = files_.open(path_, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) fail(fd);
   fd_ = fd;
+  ever_opened_ = true;
   // A new file's name is durable only once its directory is.
   if (!existed) {
     int dir =

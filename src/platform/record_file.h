@@ -52,6 +52,8 @@ class RecordFile {
   bool is_open() const { return fd_ >= 0; }
   // Opened read-only by open(): nothing has been written to it.
   bool read_only() const { return read_only_; }
+  // Whether open() has succeeded, the file closed since or not.
+  bool ever_opened() const { return ever_opened_; }
 
   // Record n, or nothing when the file does not hold the whole record (the end-of-file flag
   // is then set; a successful read clears it).
@@ -93,6 +95,7 @@ class RecordFile {
   int fd_ = -1;
   bool end_of_file_ = false;
   bool read_only_ = false;
+  bool ever_opened_ = false;
   bool written_ = false;
   bool grown_ = false;
 };

@@ -95,7 +95,7 @@ std::optional<std::string> directory_in_place(const CatalogueImage& catalogue) {
 void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
                   platform::FileSystem& files, const std::string& directory) {
   // A file that never opened, or opened read-only, was never written.
-  if (!file.is_open() || file.read_only()) return;
+  if (!file.ever_opened() || file.read_only()) return;
   if (!before.exists) {
     try {
       file.close();
@@ -105,6 +105,8 @@ void restore_file(platform::RecordFile& file, const FileImage& before, const std
     platform::RecordFile::remove(files, directory, before.name);
     return;
   }
+  // A failed close leaves the file closed with what was written in it.
+  if (!file.is_open()) file.open();
   for (int n : touched) {
     auto offset = static_cast<std::size_t>(n - 1) * before.record_length;
     if (offset < before.bytes.size())
