@@ -64,8 +64,6 @@ void read_menu_digit(Program& p) {
 }
 
 void main_menu(Program& p) {
-  // What the last operation wrote is on the disk before the menu is seen again.
-  p.store.sync_all();
   console::suspend_key_strip(p);
   p.shell.TitleNumber = 0;
   p.input.FieldText.clear();

@@ -89,6 +89,7 @@ std::optional<Key> Keyboard::wait_key_until(const std::function<bool()>& stop) {
       queue_.pop_front();
       return key;
     }
+    if (wait_hook_) wait_hook_();
     input_.present(screen_);
     if (auto press = input_.read(true)) take(*press);
   }

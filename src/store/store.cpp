@@ -37,6 +37,7 @@ Store::Store(platform::FileSystem& files, const std::string& directory)
     : title_file(files, directory, TitleFileName, TitleLength),
       extended_file(files, directory, ExtendedFileName, ExtendedLength),
       purchase_file(files, directory, PurchaseFileName, PurchaseLength),
+      journal(files, directory),
       files_(files),
       directory_(directory) {}
 
@@ -47,15 +48,32 @@ void Store::open_all() {
 }
 
 void Store::close_all() {
+  commit();
   title_file.close();
   extended_file.close();
   purchase_file.close();
 }
 
-void Store::sync_all() {
-  title_file.sync();
-  extended_file.sync();
-  purchase_file.sync();
+void Store::roll_back() {
+  journal.roll_back();
+  // A file the rollback made again or removed is not the one an open descriptor still names.
+  if (!title_file.is_open()) return;
+  for (platform::RecordFile* file : {&title_file, &extended_file, &purchase_file}) {
+    try {
+      file->close();
+    } catch (const platform::DeviceError&) {
+      // What it held is what the rollback put back, already on the disk.
+    }
+    file->open();
+  }
+}
+
+void Store::put(platform::RecordFile& file, int n, const std::string& bytes,
+                std::string_view empty) {
+  const int gap = std::min(file.whole_records() + 1, n);
+  journal.keep(file, gap, n - gap + 1);
+  fill_gap(file, n, empty);
+  file.write(n, bytes);
 }
 
 void Store::read_title(int n) {
@@ -76,8 +94,7 @@ std::vector<TitleRecord> Store::read_titles(int first, int last) {
 
 void Store::write_title(int n) {
   check_record_number(n, LastTitleRecord);
-  fill_gap(title_file, n, TitleRecord{}.bytes());
-  title_file.write(n, title.bytes());
+  put(title_file, n, title.bytes(), TitleRecord{}.bytes());
 }
 
 void Store::read_extended(int n) {
@@ -89,8 +106,7 @@ void Store::write_extended(int n) {
   check_record_number(n, LastExtendedRecord);
   ExtendedRecord erased;
   erased.set_kind(ErasedKind);
-  fill_gap(extended_file, n, erased.bytes());
-  extended_file.write(n, extended.bytes());
+  put(extended_file, n, extended.bytes(), erased.bytes());
 }
 
 void Store::read_purchase(int n) {
@@ -99,12 +115,13 @@ void Store::read_purchase(int n) {
 
 void Store::write_purchase(int n) {
   check_record_number(n, LastPurchaseRecord);
-  fill_gap(purchase_file, n, PurchaseRecord{}.bytes());
-  purchase_file.write(n, purchase.bytes());
+  put(purchase_file, n, purchase.bytes(), PurchaseRecord{}.bytes());
 }
 
 void Store::delete_extended_file() {
   using platform::RecordFile;
+  extended_file.open();
+  journal.keep_all(extended_file);
   extended_file.close();
   RecordFile::remove(files_, directory_, ExtendedDeleteName);
   // Every other spelling goes too, so that the file created next is the only one of the name.

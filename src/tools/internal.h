@@ -47,16 +47,12 @@ struct CatalogueImage {
 // Reads the three files without creating any; DeviceError when one cannot be read.
 CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& directory);
 
-// Puts a file back as `before` shows it after a failed change: the records in `touched`
-// rewritten and its length restored; a file that did not exist before is removed.
-void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
-                  platform::FileSystem& files, const std::string& directory);
-
 // The instance lock for a tool. A catalogue whose title file does not exist has no program
 // running on it, and is left uncreated.
 struct ToolLock {
   std::unique_ptr<store::InstanceLock> lock;
-  // False, with one line on err, while a program runs on the catalogue.
+  // False, with one line on err, while a program runs on the catalogue; then, as
+  // recover_catalogue, a step left cut off is rolled back.
   bool take(platform::FileSystem& files, const std::string& directory, std::ostream& err);
 };
 
