@@ -43,7 +43,9 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
                  "where printed lines go; file:PATH appends to PATH\n"
                  "(default file:LPT1.TXT in the current directory);\n"
                  "cups:QUEUE prints on that queue of the printing service,\n"
-                 "cups: on your default printer")
+                 "cups: on your default printer;\n"
+                 "pdf:PATH writes each printout as PATH numbered, a PDF\n"
+                 "(listing.pdf gives listing-001.pdf, listing-002.pdf ...)")
       ->type_name("SINK");
   std::string sound = "on";
   app.add_option("--sound", sound, "play the tunes (default on; the beep is the bell)")
@@ -95,7 +97,16 @@ int run(platform::KeyInput& input, const Options& options, platform::PrinterSink
   platform::LinePrinter printer(sink);
   Program program(Machine{screen, keyboard, speaker, printer, platform::system_files(), "."});
   app::run(program);
-  return 0;
+  return app::close_after_run(program);
+}
+
+// The exit status for the error number of the last flush: told on stderr once the screen is
+// gone, since the last changes may not be on the disk.
+int finish(int end_failure) {
+  if (end_failure == 0) return 0;
+  std::cerr << "reelchronicle: the catalogue files could not be flushed as the program ended ("
+            << tools::error_text(end_failure) << "); the last changes may be lost\n";
+  return 1;
 }
 
 }  // namespace
@@ -105,9 +116,9 @@ int main(int argc, char** argv) {
   if (auto status = parse(argc, argv, options)) return *status;
   auto sink = platform::make_printer_sink(options.printer);
   if (!sink) {
-    std::cerr << "reelchronicle: unknown printer " << options.printer
-              << (platform::cups_built_in() ? " (use file:PATH, cups:QUEUE or cups:)\n"
-                                            : " (use file:PATH; this build has no CUPS)\n");
+    std::cerr << "reelchronicle: unknown printer " << options.printer << " (use file:PATH"
+              << (platform::cups_built_in() ? ", cups:QUEUE, cups:" : "")
+              << (platform::pdf_built_in() ? ", pdf:PATH" : "") << ")\n";
     return 2;
   }
   // One program per catalogue: a second one would write over the first one's records.
@@ -142,17 +153,19 @@ int main(int argc, char** argv) {
     try {
       platform::ReplayInput input(platform::parse_key_script(*text), std::cout, options.svg);
       if (trace.is_open()) input.set_trace(&trace);
-      return run(input, options, *sink);
+      return finish(run(input, options, *sink));
     } catch (const platform::ScriptError& e) {
       std::cerr << "reelchronicle: " << e.message << "\n";
       return 2;
     }
   }
+  int end_failure = 0;
   try {
     platform::Terminal terminal;
-    return run(terminal, options, *sink);
+    end_failure = run(terminal, options, *sink);
   } catch (const std::runtime_error& e) {
     std::cerr << "reelchronicle: " << e.what() << "\n";
     return 1;
   }
+  return finish(end_failure);
 }

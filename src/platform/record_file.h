@@ -44,7 +44,8 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the file, creating it empty when no file of that name (in any case) exists.
+  // Opens the file, creating it empty when no file of that name (in any case) exists. A file
+  // that may not be written opens read-only; every write to it then fails (Permission denied).
   void open();
   // Flushes what was written, then closes. Closing a closed file does nothing.
   void close();
@@ -78,6 +79,8 @@ class RecordFile {
   const std::string& path() const { return path_; }
   // Whether the last open made the file (it did not exist before).
   bool created() const { return created_; }
+  // Whether the file could be opened for reading only; every write then fails.
+  bool read_only() const { return read_only_; }
 
   // Deletes the file of that name (in any case); DeviceError when there is none.
   static void remove(FileSystem& files, const std::string& directory, const std::string& name);
@@ -96,6 +99,7 @@ class RecordFile {
   int length_;
   int fd_ = -1;
   bool end_of_file_ = false;
+  bool read_only_ = false;
   bool written_ = false;
   bool grown_ = false;
   bool created_ = false;

@@ -53,7 +53,14 @@ void copy_file(platform::FileSystem& files, const std::string& from, const std::
 void Store::back_up() {
   for (const char* name : {TitleFileName, ExtendedFileName, PurchaseFileName}) {
     const std::string path = platform::RecordFile::resolve(files_, directory_, name);
-    if (files_.is_regular_file(path)) copy_file(files_, path, path + ".bak");
+    if (!files_.is_regular_file(path)) continue;
+    // An empty file has nothing to keep, and its copy would replace one that has.
+    int fd = files_.open(path, O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) fail(fd);
+    const off_t size = files_.size(fd);
+    files_.close(fd);
+    if (size < 0) fail(size);
+    if (size > 0) copy_file(files_, path, path + ".bak");
   }
 }
 

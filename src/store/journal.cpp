@@ -130,13 +130,13 @@ void write_all(FileSystem& files, int fd, std::string_view bytes, off_t offset) 
   }
 }
 
-// A name made or removed in a directory is durable only once the directory is flushed.
+// A name made or removed in a directory is durable only once the directory is flushed. Some
+// file systems can neither open nor flush a directory; they keep their names by other means.
 void sync_directory(FileSystem& files, const std::string& directory) {
   int fd = files.open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  check(fd);
+  if (fd < 0) return;
   int status = files.fsync(fd);
   files.close(fd);
-  // Some file systems cannot flush a directory at all; they keep their names by other means.
   if (status != -EINVAL) check(status);
 }
 
@@ -194,6 +194,8 @@ Journal::Kept& Journal::kept_for(RecordFile& file, std::string& frames) {
                             [&](const char* name) { return file.name() == name; });
   if (named == DataFiles.end()) throw DeviceError{platform::error::BadFileName};
   const auto index = static_cast<std::size_t>(named - DataFiles.begin());
+  // A file that cannot be written is refused before its journal is: there is nothing to undo.
+  if (file.read_only()) throw DeviceError{platform::error::PermissionDenied};
   Kept& kept = kept_[index];
   if (!kept.file) {
     kept.file = &file;

@@ -47,6 +47,8 @@ class Journal {
   struct Kept {
     platform::RecordFile* file = nullptr;
     off_t old_size = 0;  // -1: the transaction made the file
+    // Whether record n is in the journal; element 0 stands for the bytes past the last record
+    // number a file can be written at.
     std::vector<bool> records;
   };
   // Runs a step of keeping; after a failure the transaction is over.

@@ -48,16 +48,18 @@ std::string repeated(const std::string& record, int count) {
 // file takes one journal write and one write of all its records.
 void reset_files(Program& p) {
   Store& store = p.store;
+  // Journalled first, so that a catalogue that cannot be written is refused before any copy.
+  store.journal.keep(store.title_file, 1, LastTitleRecord);
+  store.journal.keep_all(store.extended_file);
+  store.journal.keep(store.purchase_file, 1, LastPurchaseRecord);
   // A wrong Y loses nothing: the files as they were stay beside the new ones.
   store.back_up();
   // A blank free record rather than the buffer's leftovers: a deleted title's links must not
   // live on in a thousand free slots.
   store.title = TitleRecord{};
-  store.journal.keep(store.title_file, 1, LastTitleRecord);
   store.title_file.write_run(1, repeated(store.title.bytes(), LastTitleRecord));
   store.delete_extended_file();
   store.purchase.set_no_purchase();
-  store.journal.keep(store.purchase_file, 1, LastPurchaseRecord);
   store.purchase_file.write_run(1, repeated(store.purchase.bytes(), LastPurchaseRecord));
   store.extended_file.open();
   store.extended = ExtendedRecord{};

@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/errors.h"
 
@@ -48,10 +49,22 @@ void Store::open_all() {
 }
 
 void Store::close_all() {
-  commit();
-  title_file.close();
-  extended_file.close();
-  purchase_file.close();
+  // Every file is closed even when one fails; the first failure is the one reported. A commit
+  // that fails leaves its journal, and the next open undoes the step.
+  std::exception_ptr failure;
+  try {
+    commit();
+  } catch (const platform::DeviceError&) {
+    failure = std::current_exception();
+  }
+  for (platform::RecordFile* file : {&title_file, &extended_file, &purchase_file}) {
+    try {
+      file->close();
+    } catch (const platform::DeviceError&) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Store::roll_back() {
@@ -104,8 +117,15 @@ void Store::read_extended(int n) {
 
 void Store::write_extended(int n) {
   check_record_number(n, LastExtendedRecord);
+  // A file that option 9 never prepared gets the placeholder record 1 first, as the reset
+  // writes it, so that no description lands there and no gap makes it free.
   ExtendedRecord erased;
   erased.set_kind(ErasedKind);
+  if (n > 1 && extended_file.whole_records() == 0) {
+    ExtendedRecord placeholder;
+    placeholder.set_kind(PlaceholderKind);
+    put(extended_file, 1, placeholder.bytes(), erased.bytes());
+  }
   put(extended_file, n, extended.bytes(), erased.bytes());
 }
 
@@ -139,7 +159,7 @@ int find_free_title_slot(Store& store) {
 }
 
 int find_free_extended_record(Store& store) {
-  for (int n = 1;; ++n) {
+  for (int n = FirstDescriptionRecord;; ++n) {
     store.read_extended(n);
     if (store.extended_end_of_file()) return n;
     if (store.extended.kind() == ErasedKind || n == LastExtendedRecord) return n;

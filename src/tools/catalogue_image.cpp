@@ -16,7 +16,12 @@ FileImage read_file(platform::FileSystem& files, const std::string& directory,
   image.record_length = record_length;
   image.last_record = last_record;
   std::string path = platform::RecordFile::resolve(files, directory, name);
-  if (!files.is_regular_file(path)) return image;
+  if (!files.is_regular_file(path)) {
+    int dir = files.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    image.is_directory = dir >= 0;
+    if (dir >= 0) files.close(dir);
+    return image;
+  }
   int fd = files.open(path, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) throw platform::DeviceError{platform::file_error_number(-fd)};
   image.exists = true;
@@ -82,6 +87,12 @@ CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& di
           read_file(files, directory, PurchaseFileName, PurchaseLength, LastPurchaseRecord)};
 }
 
+std::optional<std::string> directory_in_place(const CatalogueImage& catalogue) {
+  for (const FileImage* file : {&catalogue.titles, &catalogue.extended, &catalogue.purchases})
+    if (file->is_directory) return file->name + " is a directory, not a catalogue file";
+  return std::nullopt;
+}
+
 bool ToolLock::take(platform::FileSystem& files, const std::string& directory, std::ostream& err) {
   std::string path = platform::RecordFile::resolve(files, directory, store::TitleFileName);
   if (files.is_regular_file(path)) {
@@ -102,19 +113,16 @@ bool recover_catalogue(platform::FileSystem& files, const std::string& directory
       case store::Recovery::None:
         break;
       case store::Recovery::RolledBack:
-        err << "reelchronicle: the last change to the catalogue was cut off before it was "
-               "finished; it has been undone\n";
+        err << "reelchronicle: the last change to the catalogue was cut off; it has been undone\n";
         break;
       case store::Recovery::TornRemoved:
-        err << "reelchronicle: the last change to the catalogue was cut off before it began; "
-               "its journal " << store::JournalFileName << " was removed\n";
+        err << "reelchronicle: the last change was cut off before it began; nothing to undo\n";
         break;
     }
     return true;
   } catch (const platform::DeviceError& failure) {
-    err << "reelchronicle: the last change to the catalogue was cut off and cannot be undone ("
-        << error_text(failure.number) << "); " << store::JournalFileName
-        << " is kept to undo it later\n";
+    err << "reelchronicle: the last change was cut off and cannot be undone ("
+        << error_text(failure.number) << "); " << store::JournalFileName << " is kept for later\n";
     return false;
   }
 }

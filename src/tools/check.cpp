@@ -1,6 +1,8 @@
-// What the three files hold that the record layout does not allow, and the mends that cannot
-// lose anything: clearing bad links, filling gaps and short files with empty records, cutting
-// a partial last record. A title's text is never changed.
+// What the three files hold that neither the program nor the tools can have written, and the
+// mends that cannot lose anything: clearing bad links, filling gaps and short files with empty
+// records, cutting a partial last record or the bytes after the last one. A title's text is
+// never changed. Odd values the forms do store (any key as a code, a year typed as "8h") are
+// listed as notes, which are no damage.
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +28,7 @@ bool all_nul(std::string_view bytes) {
 }
 
 // Characters from `allowed` and then blanks only, at least one character.
-// A field of blanks reads as not entered: option 7 stores one for an empty entry, and the title
+// A field of blanks reads as not entered: a change typed as nothing stores one, and the title
 // display shows it as 0 (the counter as "0000").
 bool reads_as(std::string_view field, std::string_view allowed) {
   std::size_t end = field.find_last_not_of(' ');
@@ -58,6 +60,7 @@ bool cost_reads(std::string_view cost) {
 struct Finding {
   std::string text;
   bool mendable = false;
+  bool note = false;  // a value the forms store, listed only
 };
 
 // The mends of one file: records to write and, for a partial last record, the length to cut
@@ -76,6 +79,7 @@ struct Checker {
   void find(const std::string& text, bool mendable = false) {
     findings.push_back({text, mendable});
   }
+  void note(const std::string& text) { findings.push_back({text, false, true}); }
   // A record of status 0 that is not a run of NUL bytes.
   bool holds_title(int n) const {
     auto bytes = catalogue.titles.record(n);
@@ -95,11 +99,15 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
                            FileMends& mends) {
   const off_t length = file.record_length;
   off_t held = file.records();
-  if (!file.exists) {
+  if (file.is_directory) {
+    find(file.name + " is a directory, not a catalogue file");
+  } else if (!file.exists) {
     find(file.name + ": missing", true);
   } else if (file.size > length * file.last_record) {
     find(file.name + ": " + std::to_string(file.size - length * file.last_record) +
-         " bytes after record " + std::to_string(file.last_record) + ", which are never read");
+             " bytes after record " + std::to_string(file.last_record) + ", which are never read",
+         true);
+    mends.cut_to = length * file.last_record;
   } else if (file.size % length != 0) {
     find(file.name + ": a partial record of " + std::to_string(file.size % length) +
              " bytes after record " + std::to_string(held),
@@ -133,31 +141,39 @@ void Checker::check_titles() {
   }
 }
 
+// The forms take any key as a code and keep a year, running time or counter as typed: values
+// outside the tables are notes. No form stores a NUL byte in them, nor a rating outside its
+// table.
 void Checker::check_title_fields(int n, const store::TitleRecord& title) {
   std::string where = record_name(catalogue.titles, n) + ": ";
-  auto code = [&](const std::string& what, const std::string& stored, bool known) {
-    if (!known) find(where + what + " " + quoted(stored) + " is not in its code table");
+  auto typed = [&](const std::string& what, const std::string& stored, bool reads,
+                   const std::string& how) {
+    if (stored.find('\0') != std::string::npos)
+      find(where + what + " " + quoted(stored) + " holds a NUL byte, which no form stores");
+    else if (!reads)
+      note(where + what + " " + quoted(stored) + " " + how);
   };
-  auto in = [](std::string_view codes, const std::string& stored) {
-    return stored.size() == 1 && stored != " " && codes.find(stored) != std::string_view::npos;
+  auto code = [&](const std::string& what, const std::string& stored, std::string_view codes) {
+    bool known = stored != " " && codes.find(stored) != std::string_view::npos;
+    typed(what, stored, known, "is not in its code table");
   };
-  code("medium", title.medium(), in("BVCULXEO", title.medium()));
-  code("classification", title.classification(), in("ACDMWKSIOHNPUX", title.classification()));
-  code("chroma", title.chroma(), in("BC", title.chroma()));
-  code("sound", title.sound(), in("MHSR", title.sound()));
-  code("noise reduction", title.noise_reduction(), in("YN", title.noise_reduction()));
+  code("medium", title.medium(), "BVCULXEO");
+  code("classification", title.classification(), "ACDMWKSIOHNPUX");
+  code("chroma", title.chroma(), "BC");
+  code("sound", title.sound(), "MHSR");
+  code("noise reduction", title.noise_reduction(), "YN");
   static constexpr std::string_view Ratings[] = {"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"};
-  code("rating", title.rating(),
-       std::find(std::begin(Ratings), std::end(Ratings), title.rating()) != std::end(Ratings));
+  if (std::find(std::begin(Ratings), std::end(Ratings), title.rating()) == std::end(Ratings))
+    find(where + "rating " + quoted(title.rating()) + " is not in its code table");
   std::string year = title.year();
   bool year_reads = year == "  " ||
                     (std::isdigit(static_cast<unsigned char>(year[0])) &&
                      (std::isdigit(static_cast<unsigned char>(year[1])) || year[1] == ' '));
-  if (!year_reads) find(where + "year " + quoted(year) + " does not read");
-  if (!reads_as(title.running_time(), "0123456789"))
-    find(where + "running time " + quoted(title.running_time()) + " does not read");
-  if (!reads_as(title.counter_index(), "0123456789./:"))
-    find(where + "counter " + quoted(title.counter_index()) + " does not read");
+  typed("year", year, year_reads, "is not a number, kept as typed");
+  typed("running time", title.running_time(), reads_as(title.running_time(), "0123456789"),
+        "is not a number, kept as typed");
+  typed("counter", title.counter_index(), reads_as(title.counter_index(), "0123456789./:"),
+        "is not a counter reading, kept as typed");
 }
 
 void Checker::check_links() {
@@ -189,7 +205,8 @@ void Checker::check_links() {
       find(where + problem + "; the link is cleared", true);
       title.set_extended_form(0);
       title.set_extended_record(0);
-      titles.records[n] = title.bytes();
+      // Nothing but NUL bytes once the link is gone: a gap, mended into a free slot as one.
+      titles.records[n] = all_nul(title.bytes()) ? store::TitleRecord{}.bytes() : title.bytes();
       continue;
     }
     store::ExtendedRecord description = catalogue.extended_record(record);
@@ -325,17 +342,21 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
   checker.check_links();
   checker.check_extended();
   checker.check_purchases();
-  if (checker.findings.empty()) {
-    out << "the catalogue is sound\n";
-    return 0;
-  }
-  int mendable = static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(),
-                                                [](const Finding& f) { return f.mendable; }));
+  auto count = [&](auto keep) {
+    return static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(), keep));
+  };
+  const int found = count([](const Finding& f) { return !f.note; });
+  const int mendable = count([](const Finding& f) { return f.mendable; });
   // Nothing to mend: no copies, not one write.
   bool mended = mend && mendable > 0 && repair(files, directory, checker, err);
   for (const Finding& finding : checker.findings)
-    out << finding.text << (mended && finding.mendable ? " (mended)" : "") << "\n";
-  out << checker.findings.size() << (checker.findings.size() == 1 ? " finding" : " findings");
+    out << (finding.note ? "note: " : "") << finding.text
+        << (mended && finding.mendable ? " (mended)" : "") << "\n";
+  if (found == 0) {
+    out << "the catalogue is sound\n";
+    return 0;
+  }
+  out << found << (found == 1 ? " finding" : " findings");
   if (mended)
     out << ", " << mendable << " mended; the files as they were are in *.bak";
   else if (mendable > 0 && !mend)

@@ -1,5 +1,5 @@
-// The new-title form's rules for the values of one imported row: what the form would store
-// for what was typed, and a refusal where the form could not have stored it.
+// The forms' rules for the values of one imported row: what the new-title form or a change of
+// one field would store for what was typed, and a refusal where no form could have stored it.
 #include <algorithm>
 #include <string_view>
 
@@ -80,18 +80,21 @@ class RowRules {
   // A value of plain ASCII with the blanks around it taken off.
   std::string word(int column) { return std::string(trim(row_.values[column])); }
 
-  // A one-letter code of a table, upper-cased; `fallback` when empty.
-  std::string code(int column, std::string_view codes, std::string_view fallback,
-                   std::string_view what) {
-    std::string typed = upper_case(word(column));
-    if (typed.empty()) return std::string(fallback);
-    if (typed.size() != 1 || codes.find(typed[0]) == std::string_view::npos) {
-      std::string listed;
-      for (char ch : codes) listed += (listed.empty() ? "" : ", ") + std::string(1, ch);
-      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) + " code (" +
-                         listed + ")");
+  // A one-character code as the forms take it: any character of the PC set, a letter
+  // upper-cased, a blank for a value of blanks; `fallback` when empty.
+  std::string code(int column, std::string_view fallback, std::string_view what) {
+    if (row_.values[column].empty()) return std::string(fallback);
+    Decoded decoded = from_utf8(row_.values[column]);
+    if (!decoded.error.empty()) {
+      refuse(column, decoded.error);
+      return {};
     }
-    return typed;
+    std::string_view value = trim(decoded.cp437);
+    if (value.empty()) return " ";
+    if (value.size() != 1)
+      refuse(column, shown(row_.values[column]) + " is not a " + std::string(what) +
+                         " code, which is one character");
+    return upper_case(value);
   }
 
  private:
@@ -104,7 +107,7 @@ void take_number(RowRules& rules, NewTitle& title) {
   std::string typed = rules.word(Number);
   if (typed.empty()) return;
   if (!all_digits(typed) || typed.size() > 4 || std::stoi(typed) < 1 || std::stoi(typed) > 1000) {
-    rules.refuse(Number, "\"" + typed + "\" is not a title number from 1 to 1000");
+    rules.refuse(Number, shown(typed) + " is not a title number from 1 to 1000");
     return;
   }
   title.number = std::stoi(typed);
@@ -118,47 +121,42 @@ void take_texts(RowRules& rules, store::TitleRecord& record) {
     record.set_short_description(*description);
 }
 
+// A year of the 1900s (1985) as its last two digits; anything else of up to two characters as
+// typed, as a change of the year stores it.
 void take_year(RowRules& rules, store::TitleRecord& record) {
-  std::string typed = rules.word(Year);
-  if (typed.size() == 4 && typed.starts_with("19")) typed = typed.substr(2);
-  if (!typed.empty() && (!all_digits(typed) || typed.size() > 2)) {
-    rules.refuse(Year,
-                 "\"" + typed + "\" is not a year from 1900 to 1999 (or its last two digits)");
+  auto typed = rules.text(Year, std::string::npos, true);
+  if (!typed) return;
+  bool full_year = typed->size() == 4 && typed->starts_with("19") && all_digits(*typed);
+  if (typed->size() > 2 && !full_year) {
+    rules.refuse(Year, shown(rules.word(Year)) +
+                           " is not a year from 1900 to 1999 (or two characters at most)");
     return;
   }
-  record.set_year(typed.empty() || std::stoi(typed) == 0 ? "00" : typed);
+  if (full_year) typed->erase(0, 2);
+  record.set_year(typed->empty() ? "00" : *typed);
 }
 
+// The running time and the counter as typed; what Enter alone stores when empty.
 void take_counts(RowRules& rules, store::TitleRecord& record) {
-  std::string minutes = rules.word(RunningTime);
-  if (!minutes.empty() && (!all_digits(minutes) || minutes.size() > 3))
-    rules.refuse(RunningTime, "\"" + minutes + "\" is not a running time of up to three digits");
-  else
-    record.set_running_time(minutes.empty() || std::stoi(minutes) == 0 ? "000" : minutes);
-
-  std::string counter = rules.word(CounterIndex);
-  bool counter_characters = std::all_of(counter.begin(), counter.end(), [](char ch) {
-    return (ch >= '0' && ch <= '9') || ch == '.' || ch == '/' || ch == ':';
-  });
-  if (!counter_characters || counter.size() > 4)
-    rules.refuse(CounterIndex, "\"" + counter + "\" is not a counter of up to four of 0-9 . / :");
-  else
-    record.set_counter_index(counter.empty() ? "0000" : counter);
+  if (auto minutes = rules.text(RunningTime, 3))
+    record.set_running_time(minutes->empty() ? "000" : *minutes);
+  if (auto counter = rules.text(CounterIndex, 4))
+    record.set_counter_index(counter->empty() ? "0000" : *counter);
 }
 
 void take_codes(RowRules& rules, store::TitleRecord& record) {
-  record.set_medium(rules.code(Medium, "BVCULXEO", "O", "medium"));
-  record.set_classification(rules.code(Classification, "ACDMWKSIOHNPUX", "U", "classification"));
-  record.set_chroma(rules.code(Chroma, "BC", "B", "chroma"));
-  record.set_sound(rules.code(Sound, "MHSR", "M", "sound"));
-  record.set_noise_reduction(rules.code(NoiseReduction, "YN", "N", "noise reduction"));
+  record.set_medium(rules.code(Medium, "O", "medium"));
+  record.set_classification(rules.code(Classification, "U", "classification"));
+  record.set_chroma(rules.code(Chroma, "B", "chroma"));
+  record.set_sound(rules.code(Sound, "M", "sound"));
+  record.set_noise_reduction(rules.code(NoiseReduction, "N", "noise reduction"));
 
   std::string typed = upper_case(rules.word(Rating));
   static constexpr std::string_view Spellings[] = {"NR", "G",     "PG", "PG-13", "P3", "R",
                                                    "NC", "NC-17", "X",  "XX",    "XXX"};
   if (!typed.empty() &&
       std::find(std::begin(Spellings), std::end(Spellings), typed) == std::end(Spellings))
-    rules.refuse(Rating, "\"" + typed + "\" is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
+    rules.refuse(Rating, shown(typed) + " is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
   else
     record.set_rating(entry::rating_code(typed));
 }
@@ -174,7 +172,7 @@ void take_description(RowRules& rules, NewTitle& title) {
     width = 50, lines = 4;
     title.title.set_extended_form(2);
   } else if (!form.empty() && form != "none") {
-    rules.refuse(ExtendedForm, "\"" + form + "\" is not a description form (table, paragraph)");
+    rules.refuse(ExtendedForm, shown(form) + " is not a description form (table, paragraph)");
     return;
   }
   std::string text;
@@ -202,11 +200,11 @@ std::optional<std::string> stored_date(RowRules& rules, int column) {
                all_digits(typed.substr(0, 4)) && all_digits(typed.substr(5, 2)) &&
                all_digits(typed.substr(8, 2));
   if (!shape) {
-    rules.refuse(column, "\"" + typed + "\" is not a date like 1991-01-02");
+    rules.refuse(column, shown(typed) + " is not a date like 1991-01-02");
     return std::nullopt;
   }
   if (!typed.starts_with("19")) {
-    rules.refuse(column, "\"" + typed + "\" is not in the 1900s, the only century kept");
+    rules.refuse(column, shown(typed) + " is not in the 1900s, the only century kept");
     return std::nullopt;
   }
   return typed.substr(5, 2) + typed.substr(8, 2) + typed.substr(2, 2);
@@ -218,8 +216,7 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   std::string typed = rules.word(Cost);
   auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
   if (!cost)
-    rules.refuse(Cost, "\"" + typed +
-                           "\" is not a cost of digits with at most one decimal point "
+    rules.refuse(Cost, shown(typed) + " is not a cost of digits with at most one decimal point "
                            "in 8 characters");
   if (!purchased || !last_viewed || !cost) return;
   purchase.set_purchased(*purchased);

@@ -16,8 +16,7 @@ using testing_support::run_program;
 using testing_support::TempDir;
 
 constexpr const char* Undone =
-    "reelchronicle: the last change to the catalogue was cut off before it was finished; it has "
-    "been undone\n";
+    "reelchronicle: the last change to the catalogue was cut off; it has been undone\n";
 
 // A reset catalogue whose title 1 was written by a step that never committed.
 std::string cut_off_step(const TempDir& dir) {

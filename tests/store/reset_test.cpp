@@ -292,12 +292,12 @@ TEST(ResetAllFiles, AFileFailureReachesTheErrorTrapAndIsUndoneWhole) {
     bool fail_unlink;
     int number;
   };
-  // Five writes copy the files; then the titles' journal and records, the extended file's
-  // journal, the purchases' journal and records, the placeholder.
+  // Three writes journal the files, five copy them; then the titles, the purchases and the
+  // placeholder.
   const Case cases[] = {
-      {"the copies cannot be made", 1, EROFS, false, platform::error::PermissionDenied},
-      {"the journal cannot be written", 6, EIO, false, platform::error::DeviceIoError},
-      {"the disk full at the titles", 7, ENOSPC, false, platform::error::DiskFull},
+      {"the journal cannot be written", 1, EIO, false, platform::error::DeviceIoError},
+      {"the copies cannot be made", 4, EROFS, false, platform::error::PermissionDenied},
+      {"the disk full at the titles", 9, ENOSPC, false, platform::error::DiskFull},
       {"the disk full at the purchases", 10, ENOSPC, false, platform::error::DiskFull},
       {"the placeholder cannot be written", 11, EIO, false, platform::error::DeviceIoError},
       {"the extended file cannot be deleted", 0, 0, true, platform::error::PermissionDenied},
@@ -341,7 +341,7 @@ TEST(ResetAllFiles, AFullDiskDuringTheResetLeavesTheProgramRunning) {
   fill_catalogue(dir);
   const Files before = files_of(dir);
   RecordingFiles files;
-  files.fail_write = 7;
+  files.fail_write = 9;
   // The error trap undoes the reset and returns to the menu, where 0 ends the run as usual.
   Headless h("9y{dump}0", dir.path.string(), files);
   app::run(h.program);
