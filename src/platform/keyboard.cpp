@@ -94,12 +94,13 @@ Key Keyboard::wait_key() {
 std::optional<Key> Keyboard::wait_key_until(const std::function<bool()>& stop) {
   for (;;) {
     if (stop()) return std::nullopt;
+    // A key typed ahead is waited for too.
+    if (wait_hook_) wait_hook_();
     if (!queue_.empty()) {
       Key key = queue_.front();
       queue_.pop_front();
       return key;
     }
-    if (wait_hook_) wait_hook_();
     input_.present(screen_);
     if (auto press = input_.read(true)) take(*press);
   }
