@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 
 namespace app {
@@ -14,7 +15,6 @@ struct TrapsHeld {
 }  // namespace
 
 void error_trap(Program& p, const platform::DeviceError& failure) {
-  constexpr console::ScreenId WarningScreen = 14;
   TrapsHeld held(p.keyboard);
   // The step the failure cut off is undone whole; when even that fails, its journal stays on
   // the disk and the next step or start puts the files back first.
@@ -26,7 +26,7 @@ void error_trap(Program& p, const platform::DeviceError& failure) {
   p.printer.abort_job();
   p.screen.set_background(4);
   p.screen.clear();
-  console::show_screen(p, WarningScreen);
+  console::show_screen(p, catalogue::ErrorWarning);
   console::beep(p);
   if (platform::is_printer_not_answering(failure.number)) {
     p.screen.set_colour(14, 4);

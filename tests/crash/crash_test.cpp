@@ -91,10 +91,10 @@ std::string check_output(const TempDir& dir) {
 Files sound_catalogue() {
   TempDir dir;
   {
-    Headless h("Y", dir.path.string());
-    h.program.store.open_all();
-    store::reset_all_files(h.program);
-    h.program.store.close_all();
+    store::Store reset(platform::system_files(), dir.path.string());
+    reset.open_all();
+    store::reset_files(reset);
+    reset.close_all();
   }
   std::ofstream(dir.file("titles.csv"))
       << "number,title,extended_form,extended_1,purchased,last_viewed,cost\n"

@@ -36,10 +36,10 @@ std::string fifty_titles() {
 }
 
 void prepare(const TempDir& dir) {
-  testing_support::Headless h("Y", dir.path.string());
-  h.program.store.open_all();
-  store::reset_all_files(h.program);
-  h.program.store.close_all();
+  store::Store reset(platform::system_files(), dir.path.string());
+  reset.open_all();
+  store::reset_files(reset);
+  reset.close_all();
   std::ofstream(dir.file("titles.csv")) << fifty_titles();
 }
 

@@ -21,10 +21,10 @@ constexpr const char* Undone =
 // A reset catalogue whose title 1 was written by a step that never committed.
 std::string cut_off_step(const TempDir& dir) {
   {
-    testing_support::Headless h("Y", dir.path.string());
-    h.program.store.open_all();
-    store::reset_all_files(h.program);
-    h.program.store.close_all();
+    store::Store reset(platform::system_files(), dir.path.string());
+    reset.open_all();
+    store::reset_files(reset);
+    reset.close_all();
   }
   const std::string before = read_bytes(dir.file(store::TitleFileName));
   store::Store store(platform::system_files(), dir.path.string());
