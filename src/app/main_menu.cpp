@@ -52,8 +52,6 @@ void dispatch(Program& p, int choice) {
 }  // namespace
 
 void main_menu(Program& p) {
-  // What the last operation wrote is on the disk before the menu is seen again.
-  p.store.sync_all();
   console::suspend_key_strip(p);
   p.shell.TitleNumber = 0;
   p.input.FieldText.clear();

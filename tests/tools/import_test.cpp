@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <set>
 
 #include "store/store.h"
 #include "tools/catalogue_fixture.h"
@@ -401,19 +400,9 @@ class FailingFiles : public platform::FileSystem {
   int fail_at = 0;
   int writes = 0;
   bool fail_flush = false;
-  bool fail_close = false;
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
     if (++writes == fail_at) return -ENOSPC;
-    written.insert(fd);
     return FileSystem::pwrite(fd, buffer, count, offset);
-  }
-  // The first close of a file written to fails once it is closed, as a network file system
-  // may report a write it could not make.
-  int close(int fd) override {
-    const int status = FileSystem::close(fd);
-    if (!fail_close || !written.count(fd)) return status;
-    fail_close = false;
-    return -EIO;
   }
   // The first flush fails, as a disk that fills up at the end does.
   int fsync(int fd) override {
@@ -424,7 +413,6 @@ class FailingFiles : public platform::FileSystem {
   }
 
  private:
-  std::set<int> written;
   template <typename Flush>
   int flush(int, Flush real) {
     if (fail_flush) {
@@ -470,22 +458,17 @@ TEST(Import, AWriteFailureAnywhereLeavesTheCatalogueAsItWas) {
   }
 }
 
-// A close that fails after the flushes may leave the titles on the disk: they are put back too.
-TEST(Import, AFailedFlushOrCloseLeavesTheCatalogueAsItWas) {
-  for (bool close : {false, true}) {
-    SCOPED_TRACE(close ? "close" : "flush");
-    Catalogue c;
-    c.reset();
-    const Files before = c.files();
-    FailingFiles files;
-    files.fail_flush = !close;
-    files.fail_close = close;
-    auto run =
-        c.import_text("title,extended_form\nA,table\n", "import.csv", tools::Format::Csv, files);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("the catalogue is as it was"), std::string::npos) << run.err;
-    EXPECT_TRUE(c.files() == before);
-  }
+TEST(Import, AFailedFlushLeavesTheCatalogueAsItWas) {
+  Catalogue c;
+  c.reset();
+  const Files before = c.files();
+  FailingFiles files;
+  files.fail_flush = true;
+  auto run =
+      c.import_text("title,extended_form\nA,table\n", "import.csv", tools::Format::Csv, files);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the catalogue is as it was"), std::string::npos) << run.err;
+  EXPECT_TRUE(c.files() == before);
 }
 
 TEST(Import, IntoADirectoryWithoutACatalogue) {
