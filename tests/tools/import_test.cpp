@@ -2,6 +2,7 @@
 // which not one byte of the catalogue has changed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -400,9 +401,23 @@ class FailingFiles : public platform::FileSystem {
   int fail_at = 0;
   int writes = 0;
   bool fail_flush = false;
+  bool fail_close = false;
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
     if (++writes == fail_at) return -ENOSPC;
     return FileSystem::pwrite(fd, buffer, count, offset);
+  }
+  // The close of the title file opened for writing fails, as a network file system may fail
+  // one after the flushes.
+  int open(const std::string& path, int flags, int mode) override {
+    const int fd = FileSystem::open(path, flags, mode);
+    if (path.ends_with(store::TitleFileName) && (flags & O_ACCMODE) == O_RDWR) title_fd = fd;
+    return fd;
+  }
+  int close(int fd) override {
+    const int status = FileSystem::close(fd);
+    if (!fail_close || fd != title_fd) return status;
+    fail_close = false;
+    return -EIO;
   }
   // The first flush fails, as a disk that fills up at the end does.
   int fsync(int fd) override {
@@ -413,6 +428,7 @@ class FailingFiles : public platform::FileSystem {
   }
 
  private:
+  int title_fd = -1;
   template <typename Flush>
   int flush(int, Flush real) {
     if (fail_flush) {
@@ -469,6 +485,23 @@ TEST(Import, AFailedFlushLeavesTheCatalogueAsItWas) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("the catalogue is as it was"), std::string::npos) << run.err;
   EXPECT_TRUE(c.files() == before);
+}
+
+// Past the commit the titles stand: a close that fails then is told, and not as an import
+// undone, which would bring the user to import the titles a second time.
+TEST(Import, AFailedCloseAfterTheCommitKeepsTheTitlesAndSaysSo) {
+  Catalogue c;
+  c.reset();
+  FailingFiles files;
+  files.fail_close = true;
+  auto run = c.import_text("title\nAlien\n", "import.csv", tools::Format::Csv, files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "imported 1 title\n");
+  EXPECT_EQ(run.err,
+            "reelchronicle: the titles are imported, but a catalogue file could not be closed "
+            "(Device I/O error)\n");
+  EXPECT_NE(c.export_as().out.find("\r\n1,ALIEN,"), std::string::npos);
+  EXPECT_EQ(c.check().status, 0);
 }
 
 TEST(Import, IntoADirectoryWithoutACatalogue) {
