@@ -305,7 +305,7 @@ bool repair(platform::FileSystem& files, const std::string& directory, const Che
     if (checker.titles.any()) apply(store.journal, store.title_file, checker.titles);
     if (checker.extended.any()) apply(store.journal, store.extended_file, checker.extended);
     if (checker.purchases.any()) apply(store.journal, store.purchase_file, checker.purchases);
-    store.close_all();
+    store.commit();
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the repair failed (" << error_text(failure.number) << ")";
     try {
@@ -317,6 +317,13 @@ bool repair(platform::FileSystem& files, const std::string& directory, const Che
              "as they were\n";
     }
     return false;
+  }
+  // Committed, the mends stand: a file that then fails to close holds them all the same.
+  try {
+    store.close_all();
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the mends are made, but a catalogue file could not be closed ("
+        << error_text(failure.number) << ")\n";
   }
   return true;
 }

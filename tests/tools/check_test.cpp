@@ -424,6 +424,34 @@ TEST(CheckRepair, AWriteProtectedCatalogueIsLeftAsItWasAndSaysSo) {
   EXPECT_TRUE(c.files() == before);
 }
 
+// The close of the title file opened for writing fails, after the mends are committed.
+struct TitleCloseFails : platform::FileSystem {
+  int title_fd = -1;
+  int open(const std::string& path, int flags, int mode) override {
+    const int fd = FileSystem::open(path, flags, mode);
+    if (path.ends_with(store::TitleFileName) && (flags & O_ACCMODE) == O_RDWR) title_fd = fd;
+    return fd;
+  }
+  int close(int fd) override {
+    const int status = FileSystem::close(fd);
+    if (fd != title_fd) return status;
+    title_fd = -1;
+    return -EIO;
+  }
+};
+
+TEST(CheckRepair, AFailedCloseAfterTheMendsIsToldAndTheMendsStand) {
+  Catalogue c;
+  c.write(damaged_files());
+  TitleCloseFails files;
+  auto run = c.check(true, files);
+  EXPECT_NE(run.out.find("(mended)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "reelchronicle: the mends are made, but a catalogue file could not be closed "
+            "(Device I/O error)\n");
+  EXPECT_EQ(c.check().out.find("can be mended"), std::string::npos) << "the mends are there";
+}
+
 TEST(CheckRepair, MissingFilesAreMadeAsAResetMakesThem) {
   Catalogue c;
   EXPECT_EQ(c.check(true).status, 1);
