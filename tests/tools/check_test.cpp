@@ -424,26 +424,11 @@ TEST(CheckRepair, AWriteProtectedCatalogueIsLeftAsItWasAndSaysSo) {
   EXPECT_TRUE(c.files() == before);
 }
 
-// The close of the title file opened for writing fails, after the mends are committed.
-struct TitleCloseFails : platform::FileSystem {
-  int title_fd = -1;
-  int open(const std::string& path, int flags, int mode) override {
-    const int fd = FileSystem::open(path, flags, mode);
-    if (path.ends_with(store::TitleFileName) && (flags & O_ACCMODE) == O_RDWR) title_fd = fd;
-    return fd;
-  }
-  int close(int fd) override {
-    const int status = FileSystem::close(fd);
-    if (fd != title_fd) return status;
-    title_fd = -1;
-    return -EIO;
-  }
-};
-
 TEST(CheckRepair, AFailedCloseAfterTheMendsIsToldAndTheMendsStand) {
   Catalogue c;
   c.write(damaged_files());
-  TitleCloseFails files;
+  tools_testing::TitleCloseFails files;
+  files.fail_close = true;
   auto run = c.check(true, files);
   EXPECT_NE(run.out.find("(mended)"), std::string::npos) << run.out;
   EXPECT_EQ(run.err,

@@ -2,7 +2,6 @@
 // which not one byte of the catalogue has changed.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -396,28 +395,14 @@ TEST(Import, FilesThatAreNoImportFile) {
 }
 
 // Fails the n-th write to any file, to see the catalogue come back as it was.
-class FailingFiles : public platform::FileSystem {
+class FailingFiles : public tools_testing::TitleCloseFails {
  public:
   int fail_at = 0;
   int writes = 0;
   bool fail_flush = false;
-  bool fail_close = false;
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
     if (++writes == fail_at) return -ENOSPC;
     return FileSystem::pwrite(fd, buffer, count, offset);
-  }
-  // The close of the title file opened for writing fails, as a network file system may fail
-  // one after the flushes.
-  int open(const std::string& path, int flags, int mode) override {
-    const int fd = FileSystem::open(path, flags, mode);
-    if (path.ends_with(store::TitleFileName) && (flags & O_ACCMODE) == O_RDWR) title_fd = fd;
-    return fd;
-  }
-  int close(int fd) override {
-    const int status = FileSystem::close(fd);
-    if (!fail_close || fd != title_fd) return status;
-    fail_close = false;
-    return -EIO;
   }
   // The first flush fails, as a disk that fills up at the end does.
   int fsync(int fd) override {
@@ -428,7 +413,6 @@ class FailingFiles : public platform::FileSystem {
   }
 
  private:
-  int title_fd = -1;
   template <typename Flush>
   int flush(int, Flush real) {
     if (fail_flush) {
