@@ -133,7 +133,8 @@ void title_renamed(const std::string& directory, int number, const store::TitleR
 void title_viewed(const std::string& directory, int number, const store::TitleRecord& title,
                   const std::string& stored) {
   const std::string date = file_date(stored);
-  if (!parse_date(date)) return;  // a date left empty, or one that does not read
+  // A date left empty (its year "00"), or one that does not read, is no viewing.
+  if (stored.substr(4, 2) == "00" || !parse_date(date)) return;
   // The purchase file keeps two digits of the year; a date of today is today in full.
   const std::string now = today();
   const std::string full = stored_date(now) == stored ? now : date;
