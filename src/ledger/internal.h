@@ -44,9 +44,6 @@ std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
 std::optional<TitleFacts> title_named(const Context& context, const Session& session,
                                       const std::string& typed);
 
-// Why a typed text (a borrower, a place, a note) cannot be kept: empty when it can.
-std::string text_fault(const std::string& text, const std::string& what, std::size_t longest);
-
 // Days since 1970-01-01 of an ISO date.
 long long day_number(const std::string& iso);
 bool overdue(const Loan& loan, const std::string& on);

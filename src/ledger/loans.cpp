@@ -7,9 +7,6 @@
 namespace ledger {
 namespace {
 
-constexpr std::size_t LongestName = 60;
-constexpr std::size_t LongestPlace = 60;
-
 std::string named(const TitleFacts& title) {
   return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
 }

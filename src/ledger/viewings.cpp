@@ -8,8 +8,6 @@
 namespace ledger {
 namespace {
 
-constexpr std::size_t LongestNote = 200;
-
 std::string named(const TitleFacts& title) {
   return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
 }
