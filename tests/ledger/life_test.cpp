@@ -57,14 +57,14 @@ TEST_F(LifeTest, Option9RemovesEveryRowOnlyWhenConfirmed) {
 }
 
 TEST_F(LifeTest, Option7LetterAMakesTheRowsFollowTheNewTitle) {
-  start("71{Enter} aALIENS{Enter}");
+  start("71{Enter}aALIENS{Enter}");
   EXPECT_EQ(rows_of(1), "ALIENS\nALIENS\nALIENS\n");
   EXPECT_EQ(run({"loans"}).out,
             "Title #    1   ALIENS  Ann, since 2026-12-01\n"
             "Title #    2   BLADE RUNNER  Ann, since 2026-12-01\n");
   EXPECT_NE(check().find("the catalogue is sound"), std::string::npos) << check();
   // Another letter changes no row.
-  start("71{Enter} bSomeone Else{Enter}");
+  start("71{Enter}bSomeone Else{Enter}");
   EXPECT_EQ(rows_of(1), "ALIENS\nALIENS\nALIENS\n");
 }
 
