@@ -14,9 +14,14 @@ inline constexpr console::ScreenId MenuScreen = 0;
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
-    case 1:
+    case 1: {
+      // Rows a kill left behind in the free slot must not come back to life under a new
+      // title of the same text.
+      const int slot = store::find_free_title_slot(p.store);
       entry::new_title(p);
+      if (slot < store::LastTitleRecord) ledger::title_deleted(p.store.directory(), slot);
       break;
+    }
     case 2:
       listing::list_one_title(p);
       break;

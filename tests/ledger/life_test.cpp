@@ -47,6 +47,18 @@ TEST_F(LifeTest, Option8RemovesTheRowsOfTheDeletedTitleOnly) {
   EXPECT_EQ(rows_of(2), "BLADE RUNNER\nBLADE RUNNER\nBLADE RUNNER\n");
 }
 
+TEST_F(LifeTest, Option1StartsTheFreeSlotClean) {
+  // Rows a kill left in free slot 3, of a title of the very text option 1 is about to enter.
+  sql("INSERT INTO loans(number, title, borrower, lent_on) VALUES(3, 'CASABLANCA', 'Old', "
+      "'2000-01-01'); INSERT INTO places VALUES(3, 'CASABLANCA', 'Box 9')");
+  std::string keys = "1CASABLANCA{Enter}";
+  for (int k = 0; k < 23; ++k) keys += "{Enter}";
+  start(keys + "0");
+  EXPECT_EQ(run({"find", "casablanca"}).out, "Title #    3   CASABLANCA\n");
+  EXPECT_EQ(rows_of(3), "");
+  EXPECT_EQ(rows_of(1), "ALIEN\nALIEN\nALIEN\n");
+}
+
 TEST_F(LifeTest, Option9RemovesEveryRowOnlyWhenConfirmed) {
   start("9n");
   EXPECT_EQ(rows_of(1), "ALIEN\nALIEN\nALIEN\n");
