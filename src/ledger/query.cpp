@@ -5,7 +5,7 @@
 #include <array>
 #include <variant>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "platform/cp437.h"
 
 namespace ledger {
@@ -65,13 +65,6 @@ std::string upper(std::string text) {
   return text;
 }
 
-std::string_view trimmed(std::string_view text) {
-  auto end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return {};
-  auto start = text.find_first_not_of(' ');
-  return text.substr(start, end - start + 1);
-}
-
 bool all_digits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -89,7 +82,7 @@ std::string readable(std::string_view cp437) {
   }();
   std::string text;
   text.reserve(cp437.size());
-  for (char ch : trimmed(cp437)) text += encodings[static_cast<unsigned char>(ch)];
+  for (char ch : platform::trim(cp437)) text += encodings[static_cast<unsigned char>(ch)];
   return text;
 }
 
@@ -115,7 +108,7 @@ std::string stored_code(Field field, const store::TitleRecord& title) {
     case Field::Chroma:
       return title.chroma();
     case Field::Rating:
-      return std::string(trimmed(title.rating()));
+      return std::string(platform::trim(title.rating()));
     case Field::Sound:
       return title.sound();
     default:
@@ -127,17 +120,17 @@ std::string screen_name(Field field, const store::TitleRecord& title) {
   const std::string code = stored_code(field, title);
   switch (field) {
     case Field::Medium:
-      return std::string(trimmed(entry::medium_name(code)));
+      return std::string(platform::trim(catalogue::medium_name(code)));
     case Field::Class:
-      return std::string(trimmed(entry::classification_name(code)));
+      return std::string(platform::trim(catalogue::classification_name(code)));
     case Field::Chroma:
-      return entry::chroma_name(code);
+      return catalogue::chroma_name(code);
     case Field::Rating:
-      return platform::cp437_to_utf8(entry::rating_name(code));
+      return platform::cp437_to_utf8(catalogue::rating_name(code));
     case Field::Sound:
-      return std::string(trimmed(entry::sound_name(code)));
+      return std::string(platform::trim(catalogue::sound_name(code)));
     default:
-      return entry::noise_reduction_name(code);
+      return catalogue::noise_reduction_name(code);
   }
 }
 
@@ -145,19 +138,19 @@ std::optional<long long> number_of(Field field, const TitleFacts& facts) {
   std::string text;
   switch (field) {
     case Field::Year:
-      text = trimmed(facts.title.year());
+      text = platform::trim(facts.title.year());
       if (!all_digits(text) || text == "00") return std::nullopt;
       return 1900 + std::stoll(text);
     case Field::Counter:
-      text = trimmed(facts.title.counter_index());
+      text = platform::trim(facts.title.counter_index());
       break;
     case Field::Time:
-      text = trimmed(facts.title.running_time());
+      text = platform::trim(facts.title.running_time());
       break;
     default: {
       // The program shows no cost for one of 0, as for none.
       if (facts.purchase.cost_value() <= 0) return std::nullopt;
-      return entry::cost_cents(facts.purchase.cost());
+      return cents_of(facts.purchase);
     }
   }
   if (!all_digits(text)) return std::nullopt;

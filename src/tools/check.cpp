@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <map>
 
-#include "entry/entry.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "tools/internal.h"
 #include "tools/tools.h"
@@ -33,9 +33,7 @@ bool all_nul(std::string_view bytes) {
 // A field of blanks reads as not entered: a change typed as nothing stores one, and the title
 // display shows it as 0 (the counter as "0000").
 bool reads_as(std::string_view field, std::string_view allowed) {
-  std::size_t end = field.find_last_not_of(' ');
-  if (end == std::string_view::npos) return true;
-  return field.substr(0, end + 1).find_first_not_of(allowed) == std::string_view::npos;
+  return platform::trim_right(field).find_first_not_of(allowed) == std::string_view::npos;
 }
 
 std::string record_name(const FileImage& file, int n) {
@@ -46,7 +44,7 @@ std::string record_name(const FileImage& file, int n) {
 // records may add a power of ten (" 1.2E+08").
 bool cost_reads(std::string_view cost) {
   std::string_view text = cost.substr(cost.starts_with(' ') ? 1 : 0);
-  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  text = platform::trim_right(text);
   std::size_t exponent = text.find_first_of("EeDd");
   if (exponent != std::string_view::npos) {
     std::string_view power = text.substr(exponent + 1);
@@ -208,17 +206,16 @@ void Checker::check_title_fields(int n, const store::TitleRecord& title) {
     else if (!reads)
       note(where + what + " " + quoted(stored) + " " + how);
   };
-  auto code = [&](const std::string& what, const std::string& stored, std::string_view codes) {
-    bool known = stored != " " && codes.find(stored) != std::string_view::npos;
-    typed(what, stored, known, "is not in its code table");
+  auto code = [&](const catalogue::CodeTable& table, const std::string& stored) {
+    bool known = catalogue::find_stored_code(table, stored) != nullptr;
+    typed(std::string(table.field), stored, known, "is not in its code table");
   };
-  code("medium", title.medium(), "BVCULXEO");
-  code("classification", title.classification(), "ACDMWKSIOHNPUX");
-  code("chroma", title.chroma(), "BC");
-  code("sound", title.sound(), "MHSR");
-  code("noise reduction", title.noise_reduction(), "YN");
-  static constexpr std::string_view Ratings[] = {"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"};
-  if (std::find(std::begin(Ratings), std::end(Ratings), title.rating()) == std::end(Ratings))
+  code(catalogue::Medium, title.medium());
+  code(catalogue::Classification, title.classification());
+  code(catalogue::Chroma, title.chroma());
+  code(catalogue::Sound, title.sound());
+  code(catalogue::NoiseReduction, title.noise_reduction());
+  if (!catalogue::find_stored_code(catalogue::Rating, title.rating()))
     find(where + "rating " + quoted(title.rating()) + " is not in its code table");
   std::string year = title.year();
   bool year_reads = year == "  " ||
