@@ -78,9 +78,7 @@ std::optional<TitleFacts> facts_of(const Files& data, int n, const TitleLedger* 
   if (facts.title.has_extended_description()) {
     if (auto extended =
             data.record(data.extended, ExtendedLength, facts.title.extended_record_number())) {
-      ExtendedRecord record;
-      record.assign(*extended);
-      facts.description = record.text();
+      facts.description = std::string(extended->substr(1, 200));
     }
   }
   if (rows != nullptr) facts.ledger = made_under(*rows, recorded_title(facts.title));
@@ -155,14 +153,20 @@ std::string TitleFacts::bought() const {
 }
 
 std::vector<TitleFacts> read_collection(platform::FileSystem& files, const std::string& directory,
-                                        const Ledger& ledger) {
+                                        const Ledger& ledger,
+                                        const std::function<bool(const TitleFacts&)>& keep) {
+  return read_collection(files, directory, ledger.all(), keep);
+}
+
+std::vector<TitleFacts> read_collection(platform::FileSystem& files, const std::string& directory,
+                                        const std::map<int, TitleLedger>& rows,
+                                        const std::function<bool(const TitleFacts&)>& keep) {
   const Files data = read_files(files, directory);
-  const std::map<int, TitleLedger> rows = ledger.all();
   std::vector<TitleFacts> titles;
   for (int n = 1; n < store::LastTitleRecord; ++n) {
     auto found = rows.find(n);
-    if (auto facts = facts_of(data, n, found == rows.end() ? nullptr : &found->second))
-      titles.push_back(std::move(*facts));
+    auto facts = facts_of(data, n, found == rows.end() ? nullptr : &found->second);
+    if (facts && (!keep || keep(*facts))) titles.push_back(std::move(*facts));
   }
   return titles;
 }

@@ -18,13 +18,17 @@ std::string trimmed(const std::string& text) {
 }
 
 // The titles of the collection that match the query; nothing, with the reason on err, when
-// the catalogue or the ledger cannot be read.
-std::optional<std::vector<TitleFacts>> matching(const Context& context, const Query& query) {
+// the catalogue or the ledger cannot be read. The ledger's rows are read only when asked for;
+// the ledger is opened all the same, so that one that cannot be used is always told.
+std::optional<std::vector<TitleFacts>> matching(const Context& context, const Query& query,
+                                                bool with_ledger = true) {
   auto session = Session::open(context, Ledger::Access::Read);
   if (!session) return std::nullopt;
   std::vector<TitleFacts> titles;
   try {
-    titles = read_collection(context.files, context.directory, *session->ledger);
+    titles = read_collection(context.files, context.directory,
+                             with_ledger ? session->ledger->all() : std::map<int, TitleLedger>{},
+                             [&](const TitleFacts& title) { return query.matches(title); });
   } catch (const LedgerError& failure) {
     context.refuse(failure.what());
     return std::nullopt;
@@ -32,7 +36,6 @@ std::optional<std::vector<TitleFacts>> matching(const Context& context, const Qu
     context.refuse("cannot read the catalogue");
     return std::nullopt;
   }
-  std::erase_if(titles, [&](const TitleFacts& title) { return !query.matches(title); });
   return titles;
 }
 
@@ -110,7 +113,10 @@ int find(const Context& context, const FindOptions& options) {
   return with_query(context, options.query, [&](const Query& query) {
     std::optional<SortOrder> order;
     if (!options.sort.empty()) order = SortOrder::parse(options.sort);
-    auto titles = matching(context, query);
+    // One title a line needs nothing of the ledger unless the query or the order does.
+    const bool with_ledger = options.format != Format::Text || query.uses_ledger() ||
+                             (order && order->uses_ledger());
+    auto titles = matching(context, query, with_ledger);
     if (!titles) return Refused;
     if (order) order->sort(*titles);
     context.out << formatted(*titles, options.format);

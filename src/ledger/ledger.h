@@ -7,6 +7,7 @@
 // Text here is UTF-8 (borrowers, places, notes, the recorded title texts) and dates are ISO
 // ("2026-12-25"); the title records themselves stay code page 437.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -179,11 +180,17 @@ std::string recorded_title(const store::TitleRecord& title);
 TitleLedger rows_of(const std::map<int, TitleLedger>& all, int number,
                     const store::TitleRecord& title);
 
-// Every title in use in the catalogue of `directory`, in title-number order, with its ledger
-// rows. Nothing is created: a missing file reads as empty. DeviceError when a file cannot be
-// read.
+// Every title in use in the catalogue of `directory` (those `keep` keeps, when given), in
+// title-number order, with its ledger rows. Nothing is created: a missing file reads as empty.
+// DeviceError when a file cannot be read.
 std::vector<TitleFacts> read_collection(platform::FileSystem& files, const std::string& directory,
-                                        const Ledger& ledger);
+                                        const Ledger& ledger,
+                                        const std::function<bool(const TitleFacts&)>& keep = {});
+// The same with the ledger's rows as `Ledger::all` gives them, or none for a reader that needs
+// none of them.
+std::vector<TitleFacts> read_collection(platform::FileSystem& files, const std::string& directory,
+                                        const std::map<int, TitleLedger>& rows,
+                                        const std::function<bool(const TitleFacts&)>& keep = {});
 // One title, when it is in use.
 std::optional<TitleFacts> read_title(platform::FileSystem& files, const std::string& directory,
                                      const Ledger& ledger, int number);

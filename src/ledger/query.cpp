@@ -409,6 +409,26 @@ bool Query::matches(const TitleFacts& title) const {
   });
 }
 
+namespace {
+
+bool from_ledger(Field field) {
+  return field == Field::Place || field == Field::Borrower || field == Field::OnLoan ||
+         field == Field::Viewed;
+}
+
+}  // namespace
+
+bool Query::uses_ledger() const {
+  return std::any_of(alternatives_.begin(), alternatives_.end(), [](const auto& terms) {
+    return std::any_of(terms.begin(), terms.end(),
+                       [](const auto& term) { return from_ledger(term->field); });
+  });
+}
+
+bool SortOrder::uses_ledger() const {
+  return from_ledger(Fields[static_cast<std::size_t>(field_)].field);
+}
+
 const std::vector<std::string>& field_names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> list;

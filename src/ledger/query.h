@@ -29,6 +29,8 @@ class Query {
   // Throws QueryError.
   static Query parse(const std::vector<std::string>& words);
   bool matches(const TitleFacts& title) const;
+  // Whether any term asks what only the ledger knows (place, borrower, on-loan, viewed).
+  bool uses_ledger() const;
 
   struct Term;
 
@@ -46,6 +48,7 @@ class SortOrder {
  public:
   static SortOrder parse(const std::string& text);  // throws QueryError
   void sort(std::vector<TitleFacts>& titles) const;
+  bool uses_ledger() const;
 
  private:
   int field_ = 0;
