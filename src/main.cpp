@@ -13,6 +13,7 @@
 #include "platform/terminal.h"
 #include "store/store.h"
 #include "tools/tools.h"
+#include "web/web.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       ->type_name("FILE")
       ->needs(replay);
   auto run_tool = tools::add_tool_commands(app);
+  auto run_serve = web::add_serve_command(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& done) {
@@ -72,6 +74,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
     return 2;
   }
   options.sound = sound == "on";
+  if (auto status = run_serve()) return status;
   return run_tool();
 }
 

@@ -1,0 +1,41 @@
+// The values of a title as the screen names them, as plain text.
+#include <algorithm>
+
+#include "entry/entry.h"
+#include "web/internal.h"
+
+namespace web {
+namespace {
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+}  // namespace
+
+std::string year_shown(const store::TitleRecord& title) {
+  const std::string year = title.year();
+  if (year == "00") return "";
+  if (all_digits(year)) return "19" + year;
+  return plain(year);
+}
+
+std::string medium_shown(const store::TitleRecord& title) {
+  return plain(entry::medium_name(title.medium()));
+}
+
+std::string classification_shown(const store::TitleRecord& title) {
+  return plain(entry::classification_name(title.classification()));
+}
+
+std::string rating_shown(const store::TitleRecord& title) {
+  return plain(entry::rating_name(title.rating()));
+}
+
+std::string cost_shown(const store::PurchaseRecord& purchase) {
+  if (purchase.cost() == store::NoPurchaseCost) return "";
+  return plain(entry::money_text(entry::cost_cents(purchase.cost())));
+}
+
+}  // namespace web
