@@ -19,16 +19,20 @@ main{padding:.5em 1em;max-width:72em}
 a{color:#14532d}
 table{border-collapse:collapse;width:100%;background:#fff}
 th,td{text-align:left;padding:.3em .5em;border-bottom:1px solid #ddd;vertical-align:top;
-overflow-wrap:anywhere}
+overflow-wrap:break-word}
+th{white-space:nowrap}
 th a{text-decoration:none}
-td.n,th.n{text-align:right}
+td.n,th.n{text-align:right;white-space:nowrap}
 .message{padding:.5em;border:2px solid #b91c1c;background:#fee2e2}
 .note{padding:.5em;border:2px solid #14532d;background:#dcfce7}
 form.search{display:flex;gap:.5em;margin:.5em 0;flex-wrap:wrap}
 form.search input[type=search]{flex:1;min-width:10em;font-size:1em;padding:.3em}
 fieldset{margin:.5em 0;background:#fff}
 input,button{font-size:1em}
-pre{font:1em/1.3 monospace;white-space:pre-wrap;overflow-wrap:anywhere}
+h2{font-size:1.15em;margin:1em 0 .3em}
+pre{font:1em/1.3 monospace;white-space:pre-wrap;overflow-wrap:anywhere;margin:0}
+table.description{width:auto}
+table.description td{border:0;padding:.1em .5em}
 svg{max-width:40em;display:block;margin-bottom:1em}
 .overdue{color:#b91c1c;font-weight:bold}
 dl{display:grid;grid-template-columns:max-content 1fr;gap:.2em 1em;background:#fff;padding:.5em}
@@ -38,10 +42,9 @@ dd{margin:0;overflow-wrap:anywhere}
 main{padding:.5em}
 table.cards thead{display:none}
 table.cards tr{display:block;border-bottom:2px solid #14532d;padding:.3em 0}
-table.cards td{display:block;border:0;padding:.1em .5em;text-align:left}
+table.cards td{display:block;border:0;padding:.1em .5em;text-align:left;overflow-wrap:anywhere}
+table.cards td:empty{display:none}
 table.cards td::before{content:attr(data-label) ": ";font-weight:bold}
-dl{grid-template-columns:1fr}
-dd{margin-bottom:.4em}
 }
 )";
 
