@@ -2,6 +2,7 @@
 #include "app/internal.h"
 #include "console/console.h"
 #include "entry/entry.h"
+#include "ledger/commands.h"
 #include "listing/listing.h"
 #include "maintenance/maintenance.h"
 #include "store/store.h"
@@ -38,7 +39,9 @@ void dispatch(Program& p, int choice) {
       maintenance::delete_one_title(p);
       break;
     case 9:
-      store::reset_all_files(p);
+      // The ledger's rows go once the files are reset: a kill between leaves rows of free
+      // slots, which no reader takes for a title's and `check` reports.
+      if (store::reset_all_files(p)) ledger::all_titles_deleted(p.store.directory());
       break;
     case 10:
       end_program(p);

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "entry/entry.h"
 #include "help/help.h"
+#include "ledger/commands.h"
 #include "printing/printing.h"
 
 namespace app {
@@ -18,7 +19,12 @@ void bind_handlers(Program& p) {
   keyboard.bind(4, [&p] { printing::print_index_card(p); });
   keyboard.bind(6, [&p] { set_adult_filter(p); });
   keyboard.bind(7, [&p] { entry::show_purchase_details(p); });
-  keyboard.bind(8, [&p] { entry::change_last_viewed(p); });
+  keyboard.bind(8, [&p] {
+    entry::change_last_viewed(p);
+    // The new date is in the purchase file; the ledger adds it as a viewing.
+    ledger::title_viewed(p.store.directory(), p.shell.TitleNumber, p.store.title,
+                         p.store.purchase.last_viewed());
+  });
   keyboard.bind(9, [&p] { entry::add_purchase_details(p); });
   keyboard.bind(10, [&p] { help::show_instructions(p); });
 }

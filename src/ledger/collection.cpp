@@ -58,6 +58,17 @@ Files read_files(platform::FileSystem& files, const std::string& directory) {
           read_records(files, directory, PurchaseFileName, PurchaseLength, LastPurchaseRecord)};
 }
 
+TitleLedger made_under(const TitleLedger& rows, const std::string& text) {
+  TitleLedger mine;
+  if (rows.place && rows.place->title == text) mine.place = rows.place;
+  if (rows.loan && rows.loan->title == text) mine.loan = rows.loan;
+  for (const Viewing& viewing : rows.viewings)
+    if (viewing.title == text) mine.viewings.push_back(viewing);
+  for (const Loan& loan : rows.loans)
+    if (loan.title == text) mine.loans.push_back(loan);
+  return mine;
+}
+
 // Title n with its purchase record and description, when it is in use; the ledger rows are
 // those made under its present text.
 std::optional<TitleFacts> facts_of(const Files& data, int n, const TitleLedger* rows) {
@@ -78,13 +89,7 @@ std::optional<TitleFacts> facts_of(const Files& data, int n, const TitleLedger* 
       facts.description = record.text();
     }
   }
-  if (rows != nullptr) {
-    const std::string text = recorded_title(facts.title);
-    if (rows->place && rows->place->title == text) facts.ledger.place = rows->place;
-    if (rows->loan && rows->loan->title == text) facts.ledger.loan = rows->loan;
-    for (const Viewing& viewing : rows->viewings)
-      if (viewing.title == text) facts.ledger.viewings.push_back(viewing);
-  }
+  if (rows != nullptr) facts.ledger = made_under(*rows, recorded_title(facts.title));
   return facts;
 }
 
@@ -130,6 +135,12 @@ std::string recorded_title(const store::TitleRecord& title) {
   return platform::cp437_to_utf8(text);
 }
 
+TitleLedger rows_of(const std::map<int, TitleLedger>& all, int number,
+                    const store::TitleRecord& title) {
+  auto found = all.find(number);
+  return found == all.end() ? TitleLedger{} : made_under(found->second, recorded_title(title));
+}
+
 std::string TitleFacts::title_text() const {
   return recorded_title(title);
 }
@@ -162,7 +173,8 @@ std::optional<TitleFacts> read_title(platform::FileSystem& files, const std::str
                                      const Ledger& ledger, int number) {
   if (number < 1 || number >= store::LastTitleRecord) return std::nullopt;
   const Files data = read_files(files, directory);
-  TitleLedger rows{ledger.place(number), ledger.current_loan(number), ledger.viewings(number)};
+  TitleLedger rows{ledger.place(number), ledger.current_loan(number), ledger.viewings(number),
+                   ledger.loan_history(number)};
   return facts_of(data, number, &rows);
 }
 

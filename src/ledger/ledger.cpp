@@ -222,6 +222,17 @@ std::vector<Loan> Ledger::loans() const {
   return found;
 }
 
+std::vector<Loan> Ledger::loan_history(int number) const {
+  std::vector<Loan> found;
+  if (!db_) return found;
+  Statement row(db_->db,
+                (std::string(LoanColumns) + "WHERE number = ? ORDER BY lent_on DESC, rowid DESC")
+                    .c_str());
+  row.bind(1, number);
+  while (row.step()) found.push_back(loan_from(row));
+  return found;
+}
+
 std::map<int, TitleLedger> Ledger::all() const {
   std::map<int, TitleLedger> rows;
   if (!db_) return rows;
@@ -230,7 +241,14 @@ std::map<int, TitleLedger> Ledger::all() const {
     Place place{static_cast<int>(places.integer(0)), places.text(1), places.text(2)};
     rows[place.number].place = std::move(place);
   }
-  for (Loan& loan : loans()) rows[loan.number].loan = std::move(loan);
+  Statement loans(db_->db,
+                  (std::string(LoanColumns) + "ORDER BY number, lent_on DESC, rowid DESC").c_str());
+  while (loans.step()) {
+    Loan loan = loan_from(loans);
+    TitleLedger& title = rows[loan.number];
+    if (loan.returned_on.empty()) title.loan = loan;
+    title.loans.push_back(std::move(loan));
+  }
   Statement viewings(db_->db,
                      (std::string(ViewingColumns) + "ORDER BY number, date DESC, rowid DESC")
                          .c_str());
@@ -385,29 +403,56 @@ void Ledger::remove(const std::vector<StaleRow>& rows) {
   transaction.commit();
 }
 
-void Ledger::replace_title(int number, const TitleLedger& rows) {
+int Ledger::pending_viewings() const {
+  if (!db_) return 0;
+  Statement count(db_->db, "SELECT count(*) FROM viewings WHERE pending = 1");
+  count.step();
+  return static_cast<int>(count.integer(0));
+}
+
+void Ledger::back_up(const std::string& path) const {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  if (!db_) return;
+  Database copy;
+  int code = sqlite3_open_v2(path.c_str(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+  if (code != SQLITE_OK) fail(copy.db, code);
+  sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", db_->db, "main");
+  if (backup == nullptr) fail(copy.db, sqlite3_errcode(copy.db));
+  code = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (code != SQLITE_DONE) fail(copy.db, code);
+}
+
+void Ledger::replace_titles(const std::map<int, TitleLedger>& titles) {
   Transaction transaction(db_->db);
-  for (const char* sql : {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
-                          "DELETE FROM viewings WHERE number = ?"}) {
-    Statement remove(db_->db, sql);
-    remove.bind(1, number).step();
-  }
-  if (rows.place) {
-    Statement insert(db_->db, "INSERT INTO places(number, title, place) VALUES(?, ?, ?)");
-    insert.bind(1, number).bind(2, rows.place->title).bind(3, rows.place->place).step();
-  }
-  if (rows.loan) {
-    Statement insert(db_->db,
-                     "INSERT INTO loans(number, title, borrower, lent_on, due_on, returned_on) "
-                     "VALUES(?, ?, ?, ?, ?, ?)");
-    insert.bind(1, number).bind(2, rows.loan->title).bind(3, rows.loan->borrower);
-    insert.bind(4, rows.loan->lent_on).bind_optional(5, rows.loan->due_on);
-    insert.bind_optional(6, rows.loan->returned_on).step();
-  }
-  for (const Viewing& viewing : rows.viewings) {
-    Statement insert(db_->db, "INSERT INTO viewings(number, title, date, note) VALUES(?, ?, ?, ?)");
-    insert.bind(1, number).bind(2, viewing.title).bind(3, viewing.date).bind(4, viewing.note);
-    insert.step();
+  for (const auto& [number, rows] : titles) {
+    for (const char* sql : {"DELETE FROM loans WHERE number = ?",
+                            "DELETE FROM places WHERE number = ?",
+                            "DELETE FROM viewings WHERE number = ?"}) {
+      Statement remove(db_->db, sql);
+      remove.bind(1, number).step();
+    }
+    if (rows.place) {
+      Statement insert(db_->db, "INSERT INTO places(number, title, place) VALUES(?, ?, ?)");
+      insert.bind(1, number).bind(2, rows.place->title).bind(3, rows.place->place).step();
+    }
+    // Oldest first, so that the rows keep their order.
+    for (auto loan = rows.loans.rbegin(); loan != rows.loans.rend(); ++loan) {
+      Statement insert(db_->db,
+                       "INSERT INTO loans(number, title, borrower, lent_on, due_on, returned_on) "
+                       "VALUES(?, ?, ?, ?, ?, ?)");
+      insert.bind(1, number).bind(2, loan->title).bind(3, loan->borrower);
+      insert.bind(4, loan->lent_on).bind_optional(5, loan->due_on);
+      insert.bind_optional(6, loan->returned_on).step();
+    }
+    for (auto viewing = rows.viewings.rbegin(); viewing != rows.viewings.rend(); ++viewing) {
+      Statement insert(db_->db,
+                       "INSERT INTO viewings(number, title, date, note) VALUES(?, ?, ?, ?)");
+      insert.bind(1, number).bind(2, viewing->title).bind(3, viewing->date);
+      insert.bind(4, viewing->note).step();
+    }
   }
   transaction.commit();
 }

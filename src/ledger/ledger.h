@@ -59,6 +59,7 @@ struct TitleLedger {
   std::optional<Place> place;
   std::optional<Loan> loan;       // the loan not yet returned
   std::vector<Viewing> viewings;  // newest first
+  std::vector<Loan> loans;        // every loan, returned or not, the newest first
 };
 
 // A row whose title is not the one in its slot now: the slot is free, or holds another text.
@@ -88,6 +89,7 @@ class Ledger {
   std::optional<Loan> current_loan(int number) const;
   std::vector<Viewing> viewings(int number) const;  // newest first
   std::vector<Loan> loans() const;                  // every loan not returned, by title number
+  std::vector<Loan> loan_history(int number) const;  // every loan, the newest first
   // All rows at once, by title number, for the readers of the whole collection.
   std::map<int, TitleLedger> all() const;
 
@@ -116,13 +118,28 @@ class Ledger {
   // The rows that belong to no title in use. `titles` maps each slot in use to its text.
   std::vector<StaleRow> stale_rows(const std::map<int, std::string>& titles) const;
   void remove(const std::vector<StaleRow>& rows);
-  // Replaces the rows of `number` by these (import of an exported title).
-  void replace_title(int number, const TitleLedger& rows);
+  // How many viewings a killed `watched` left pending.
+  int pending_viewings() const;
+  // A copy of the whole ledger as a database at `path`, made in one consistent read.
+  void back_up(const std::string& path) const;
+  // Replaces the rows of each title number by the ones given, `loans` and `viewings` newest
+  // first, in one transaction (the import of exported titles); `place.title` and the others
+  // carry the title text as for any row.
+  void replace_titles(const std::map<int, TitleLedger>& titles);
 
  private:
   struct Database;
   std::unique_ptr<Database> db_;
 };
+
+// The longest texts the ledger keeps, in characters.
+inline constexpr std::size_t LongestName = 60;
+inline constexpr std::size_t LongestPlace = 60;
+inline constexpr std::size_t LongestNote = 200;
+
+// Why a typed text (a borrower, a place, a note, named `what` in the reason) cannot be kept:
+// empty, not UTF-8, a control character, or too long. Empty when it can.
+std::string text_fault(const std::string& text, const std::string& what, std::size_t longest);
 
 // ---- Dates ----
 
@@ -155,6 +172,9 @@ struct TitleFacts {
 
 // The title text as the ledger records it: UTF-8 with the trailing blanks cut.
 std::string recorded_title(const store::TitleRecord& title);
+// The rows of `all` made under the present text of `title`, the title in use in slot `number`.
+TitleLedger rows_of(const std::map<int, TitleLedger>& all, int number,
+                    const store::TitleRecord& title);
 
 // Every title in use in the catalogue of `directory`, in title-number order, with its ledger
 // rows. Nothing is created: a missing file reads as empty. DeviceError when a file cannot be

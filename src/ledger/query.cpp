@@ -131,9 +131,9 @@ std::optional<long long> number_of(Field field, const TitleFacts& facts) {
       text = trimmed(facts.title.running_time());
       break;
     default: {
-      const std::string cost = facts.purchase.cost();
-      if (cost == store::NoPurchaseCost || trimmed(cost).empty()) return std::nullopt;
-      return entry::cost_cents(cost);
+      // The program shows no cost for one of 0, as for none.
+      if (facts.purchase.cost_value() <= 0) return std::nullopt;
+      return entry::cost_cents(facts.purchase.cost());
     }
   }
   if (!all_digits(text)) return std::nullopt;

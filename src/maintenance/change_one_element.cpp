@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "entry/entry.h"
+#include "ledger/commands.h"
 #include "listing/listing.h"
 #include "maintenance/maintenance.h"
 
@@ -110,7 +111,9 @@ void change_title(Program& p) {
   const std::string& typed = p.input.FieldText;
   const auto first = typed.find_first_not_of(' ');
   if (first == std::string::npos) return;  // nothing typed keeps the title
+  const TitleRecord before = p.store.title;
   store_field(p, &TitleRecord::set_title, std::string_view(typed).substr(first));
+  ledger::title_renamed(p.store.directory(), p.shell.TitleNumber, before, p.store.title);
 }
 
 void change_artist(Program& p) {

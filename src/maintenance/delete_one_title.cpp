@@ -1,5 +1,6 @@
 // Option 8: one title taken out of the catalogue after a confirming Y.
 #include "console/console.h"
+#include "ledger/commands.h"
 #include "maintenance/maintenance.h"
 
 namespace maintenance {
@@ -79,6 +80,9 @@ void delete_one_title(Program& p) {
   }
   s.purchase.set_no_purchase();
   s.write_purchase(n);
+  // After the catalogue's own writes: a kill between leaves rows of a free slot, which no
+  // reader takes for a title's and `check` reports, never a loan of a title that is gone.
+  ledger::title_deleted(s.directory(), n);
 }
 
 }  // namespace maintenance

@@ -56,9 +56,9 @@ void reset_files(Program& p) {
 
 }  // namespace
 
-void reset_all_files(Program& p) {
+bool reset_all_files(Program& p) {
   show_warning(p);
-  if (!confirmed(p)) return;
+  if (!confirmed(p)) return false;
   p.screen.set_foreground(14);
   p.screen.print_at(16, 30, "YES");
   p.screen.set_foreground(30);
@@ -66,6 +66,7 @@ void reset_all_files(Program& p) {
   // Shown while the files are written; no key is read until the reset is done.
   p.keyboard.input().present(p.screen);
   reset_files(p);
+  return true;
 }
 
 }  // namespace store

@@ -166,6 +166,9 @@ struct Store {
   // Closes the extended-description file and deletes it under every spelling of its name.
   void delete_extended_file();
 
+  // The directory of the catalogue, where the ledger lies too.
+  const std::string& directory() const { return directory_; }
+
   TitleRecord title;
   ExtendedRecord extended;
   PurchaseRecord purchase;
@@ -194,8 +197,8 @@ void take_extended_record(Store& store, int n);
 int reserve_extended_record(Store& store);
 
 // Menu option 9: after a confirming Y, every title slot free, every purchase record empty and
-// an extended-description file holding only its placeholder record.
-void reset_all_files(Program& p);
+// an extended-description file holding only its placeholder record. Whether it was confirmed.
+bool reset_all_files(Program& p);
 
 // Holds an advisory lock on the title file of a directory for as long as it lives, so that a
 // second program on the same catalogue can be refused before it starts.

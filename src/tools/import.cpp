@@ -176,7 +176,9 @@ void read_json(std::string_view text, ImportFile& file) {
     bool taken = true;
     for (const auto& [name, value] : title.items()) {
       auto column = column_of(name);
-      if (!column) {
+      if (name == "loans" || name == "viewings") {
+        (name == "loans" ? row.loans : row.viewings) = &value;
+      } else if (!column || *column == OnLoanTo || *column == LentOn || *column == DueOn) {
         file.refused.push_back({line, name, "is not a member of an export"});
         taken = false;
       } else if (value.is_string()) {
@@ -339,6 +341,42 @@ std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Fo
   return std::nullopt;
 }
 
+// The slots of the titles start with the rows the file gives them, before the titles are
+// written: a kill between leaves rows of free slots, which no reader takes for a title's. A
+// ledger that cannot be used stops the import before anything is written; none is made for
+// a file without ledger rows.
+bool write_ledger(const std::string& directory, const std::vector<NewTitle>& titles,
+                  std::ostream& err) {
+  std::map<int, ledger::TitleLedger> rows;
+  bool any = false;
+  for (const NewTitle& title : titles) {
+    rows[title.number] = title.ledger;
+    any = any || title.ledger.place || !title.ledger.loans.empty() || !title.ledger.viewings.empty();
+  }
+  std::error_code ignored;
+  if (!any && !std::filesystem::exists(ledger::Ledger::path_in(directory), ignored)) return true;
+  try {
+    ledger::Ledger(directory, ledger::Ledger::Access::Write).replace_titles(rows);
+    return true;
+  } catch (const ledger::LedgerError& failure) {
+    err << "reelchronicle: " << failure.what() << "; nothing was imported\n";
+    return false;
+  }
+}
+
+// The rows written for titles that did not make it into the catalogue go again.
+void forget_ledger(const std::string& directory, const std::vector<NewTitle>& titles) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(ledger::Ledger::path_in(directory), ignored)) return;
+  std::map<int, ledger::TitleLedger> empty;
+  for (const NewTitle& title : titles) empty[title.number] = {};
+  try {
+    ledger::Ledger(directory, ledger::Ledger::Access::Write).replace_titles(empty);
+  } catch (const ledger::LedgerError&) {
+    // They belong to free slots, where no reader takes them for a title's.
+  }
+}
+
 // Writes every title; after a failure, puts every file back as `before` shows it.
 bool write_or_restore(platform::FileSystem& files, const std::string& directory,
                       const CatalogueImage& before, const std::vector<NewTitle>& titles,
@@ -380,7 +418,11 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     return 1;
   }
   auto titles = checked_titles(*text, format, before, path, err);
-  if (!titles || !write_or_restore(files, directory, before, *titles, err)) return 1;
+  if (!titles || !write_ledger(directory, *titles, err)) return 1;
+  if (!write_or_restore(files, directory, before, *titles, err)) {
+    forget_ledger(directory, *titles);
+    return 1;
+  }
   out << "imported " << titles->size() << (titles->size() == 1 ? " title\n" : " titles\n");
   return 0;
 }

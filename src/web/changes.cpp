@@ -1,60 +1,33 @@
-// The forms of a title page: each change one ledger operation under the instance lock.
-#include <optional>
+// The forms of a title page, each run as the ledger's subcommand of the same name, so that the
+// rules, the lock and the messages are the ones of the command line.
+#include <cctype>
+#include <sstream>
 
+#include "ledger/commands.h"
 #include "web/internal.h"
 
 namespace web {
 namespace {
 
 constexpr const char* ProgramOpen =
-    "The catalogue is open in the program (REELCHRONICLE is running on it in this directory); "
-    "nothing was changed. End the program and send the form again.";
+    "The catalogue is open in the program (REELCHRONICLE is running on it in this directory), "
+    "so nothing was changed. End the program and send the form again.";
 
-// A borrower's name or a note as the ledger keeps it: one line of printable text.
-std::optional<std::string> refused_text(std::string_view what, const std::string& text,
-                                        std::size_t longest) {
-  if (text.size() > longest)
-    return std::string(what) + " is longer than " + std::to_string(longest) + " characters.";
-  for (unsigned char ch : text)
-    if (ch < 32 || ch == 127) return std::string(what) + " holds a control character.";
-  return std::nullopt;
+// The subcommand's one line, without the program's name before it or the line end.
+std::string message_of(const std::ostringstream& stream) {
+  std::string text = stream.str();
+  constexpr std::string_view Prefix = "reelchronicle: ";
+  if (text.rfind(Prefix, 0) == 0) text.erase(0, Prefix.size());
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty()) text.front() = static_cast<char>(std::toupper(text.front()));
+  return text;
 }
 
-// An ISO date of a form, empty meaning `empty`; nothing when it does not read.
-std::optional<std::string> form_date(const std::string& text, const std::string& empty) {
-  if (text.empty()) return empty;
-  return ledger::parse_date(text);
-}
-
-Outcome run_change(platform::FileSystem& files, const std::string& directory, int number,
-                   const Change& change) {
-  ledger::Ledger book(directory, ledger::Ledger::Access::Write);
-  auto facts = ledger::read_title(files, directory, book, number);
-  if (!facts) return {404, "There is no title with that number in the catalogue."};
-  const std::string title = facts->title_text();
-  auto on = form_date(change.on, ledger::today());
-  if (!on) return {400, "The date " + change.on + " does not read (write it as 2026-12-25)."};
-  if (change.action == "lend") {
-    if (facts->ledger.loan)
-      return {409, "Title " + std::to_string(number) + " is already lent to " +
-                       facts->ledger.loan->borrower + "; return it first."};
-    if (change.to.empty()) return {400, "Say to whom the title is lent."};
-    if (auto refusal = refused_text("The borrower's name", change.to, 200)) return {400, *refusal};
-    auto due = form_date(change.due, "");
-    if (!due) return {400, "The due date " + change.due + " does not read (write it as 2026-12-25)."};
-    if (!due->empty() && *due < *on) return {400, "The due date is before the day of lending."};
-    book.lend(number, title, change.to, *on, *due);
-    return {200, "Lent to " + change.to + " on " + *on + "."};
-  }
-  if (change.action == "return") {
-    if (!facts->ledger.loan)
-      return {409, "Title " + std::to_string(number) + " is not on loan."};
-    if (*on < facts->ledger.loan->lent_on)
-      return {400, "The day of return is before the day of lending."};
-    book.give_back(number, *on);
-    return {200, "Returned on " + *on + "."};
-  }
-  return {404, "There is no such change."};
+bool program_running(platform::FileSystem& files, const std::string& directory) {
+  if (!files.is_regular_file(
+          platform::RecordFile::resolve(files, directory, store::TitleFileName)))
+    return false;
+  return store::InstanceLock(files, directory).held_by_another();
 }
 
 }  // namespace
@@ -62,18 +35,20 @@ Outcome run_change(platform::FileSystem& files, const std::string& directory, in
 Outcome apply_change(platform::FileSystem& files, const std::string& directory, int number,
                      const Change& change) {
   if (number == 0) return {404, "There is no title with that number in the catalogue."};
-  // A catalogue without a title file has no program on it, and is not created here.
-  std::unique_ptr<store::InstanceLock> lock;
-  if (files.is_regular_file(
-          platform::RecordFile::resolve(files, directory, store::TitleFileName))) {
-    lock = std::make_unique<store::InstanceLock>(files, directory);
-    if (lock->held_by_another()) return {409, ProgramOpen};
-  }
-  try {
-    return run_change(files, directory, number, change);
-  } catch (const ledger::LedgerError& failure) {
-    return {503, std::string(failure.what()) + "; nothing was changed."};
-  }
+  // Asked first for the page's own words; the subcommand takes the lock itself.
+  if (program_running(files, directory)) return {409, ProgramOpen};
+  std::ostringstream out, err;
+  const ledger::Context context{files, directory, out, err};
+  const std::string title = std::to_string(number);
+  int status = ledger::Refused;
+  if (change.action == "lend")
+    status = ledger::lend(context, {title, change.to, change.due, change.on});
+  else if (change.action == "return")
+    status = ledger::give_back(context, {title, change.on});
+  else if (change.action == "watched")
+    status = ledger::watched(context, {title, change.on, change.note});
+  if (status != 0) return {409, message_of(err)};
+  return {200, message_of(out)};
 }
 
 }  // namespace web

@@ -188,6 +188,12 @@ class Site {
       return;
     }
     const int number = title_number(request.matches[1].str());
+    auto before = reader_.read();
+    if (before && !before->title(number)) {
+      send(response, error_page(404, "No such title",
+                                "There is no title with that number in the catalogue."));
+      return;
+    }
     Change change{request.matches[2].str(), request.get_param_value("to"),
                   request.get_param_value("due"), request.get_param_value("on"),
                   request.get_param_value("note")};

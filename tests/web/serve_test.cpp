@@ -245,7 +245,8 @@ TEST(Serve, FormsLendReturnAndWatchedWithTheToken) {
 
   Reply again = server.post("/title/2/lend", "to=Bob&token=" + token);
   EXPECT_EQ(again.status, 409);
-  EXPECT_NE(at(again.body, "already lent"), std::string::npos) << again.body;
+  EXPECT_NE(at(again.body, "is already out: lent to Ann &lt;b&gt; on 1999-12-01"), std::string::npos)
+      << again.body;
   EXPECT_EQ(server.post("/title/2/lend", "to=Bob&due=bad&token=" + token).status, 409);
   EXPECT_EQ(server.post("/title/4/lend", "to=Bob&token=" + token).status, 404);
 
@@ -253,8 +254,21 @@ TEST(Serve, FormsLendReturnAndWatchedWithTheToken) {
   EXPECT_EQ(returned.status, 200) << returned.body;
   EXPECT_EQ(at(server.get("/loans").body, "Ann"), std::string::npos);
   EXPECT_EQ(server.post("/title/2/return", "token=" + token).status, 409);
-  EXPECT_EQ(server.post("/title/2/lend", "to=Bob&due=bad&token=" + token).status, 400);
-  EXPECT_EQ(server.post("/title/2/lend", "to=%01&token=" + token).status, 400);
+  Reply bad_date = server.post("/title/2/lend", "to=Bob&due=bad&token=" + token);
+  EXPECT_EQ(bad_date.status, 409);
+  EXPECT_NE(at(bad_date.body, "--due bad is not a date"), std::string::npos) << bad_date.body;
+  EXPECT_EQ(server.post("/title/2/lend", "to=%01&token=" + token).status, 409);
+  EXPECT_EQ(server.post("/title/2/lend", "to=&token=" + token).status, 409);
+  EXPECT_EQ(at(server.get("/loans").body, "Bob"), std::string::npos);
+
+  Reply watched =
+      server.post("/title/2/watched", "on=2026-01-02&note=with+%3Ci%3Efriends&token=" + token);
+  EXPECT_EQ(watched.status, 200) << watched.body;
+  EXPECT_NE(at(watched.body, "watched on 2026-01-02"), std::string::npos) << watched.body;
+  Reply page = server.get("/title/2");
+  EXPECT_NE(at(page.body, "<dd>2026-01-02</dd>"), std::string::npos);  // last viewed
+  EXPECT_NE(at(page.body, "<td>2026-01-02</td><td>with &lt;i&gt;friends</td>"), std::string::npos);
+  EXPECT_EQ(server.post("/title/2/watched", "on=someday&token=" + token).status, 409);
 }
 
 TEST(Serve, AChangeWhileTheProgramHoldsTheCatalogueIsRefused) {
