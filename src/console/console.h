@@ -132,8 +132,8 @@ struct WarningBeep {
 };
 struct FieldRules {
   FieldCase letter_case = FieldCase::AsTyped;
-  // The one-character keys the field takes; empty: every one-character key (a free-text
-  // field, which beeps at a two-character key and does not store it).
+  // The one-character keys the field takes; empty: every printable character (a free-text
+  // field, which beeps at a control character or a two-character key and does not store it).
   std::string_view taken;
   char taken_once = 0;  // a key of `taken` the field takes at most once (the cost's point)
   RefusedKey refused = RefusedKey::Ignore;

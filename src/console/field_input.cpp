@@ -27,6 +27,10 @@ Key upper_cased(Key key) {
   return key;
 }
 
+bool is_character(const Key& key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && key[0] != '\x7F';
+}
+
 bool takes(const FieldRules& rules, const std::string& text, const Key& key) {
   if (key.size() != 1) return false;
   if (rules.taken.empty()) return true;
@@ -54,8 +58,9 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
       if (rules.erase == EraseForm::A) continue;
       return Cycle::Next;
     }
-    // A two-character key would put a NUL byte into the record.
-    if (rules.taken.empty() && in.LastKey.size() != 1) {
+    // A two-character key would put a NUL byte into the record, and a control character
+    // (Escape, Tab, Ctrl and a letter, DEL) would be stored as a glyph nobody typed.
+    if (rules.taken.empty() && !is_character(in.LastKey)) {
       beep(p);
       continue;
     }

@@ -71,7 +71,9 @@ void purchase_window(Program& p) {
 
 void show_purchase_details(Program& p) {
   console::suspend_key_strip(p);
-  for (int trap : {2, 3, 4, 6}) p.keyboard.disable(trap);
+  // F2 stays as it is: the window holds it while it is open, and it toggles the strip again
+  // once the window is gone.
+  for (int trap : {3, 4, 6}) p.keyboard.disable(trap);
   if (p.listing.details_shown) {
     hide_details(p);
     return;

@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "entry/entry.h"
 #include "ledger/commands.h"
-#include "listing/listing.h"
 #include "maintenance/maintenance.h"
 
 namespace maintenance {
@@ -253,23 +252,12 @@ void change_field(Program& p, char letter) {
   }
 }
 
-// The title as option 2 shows it, so that the user sees what is about to change; a title the
-// adult filter hides is not shown here either.
-void show_chosen_title(Program& p) {
-  if (listing::adult_title_hidden(p)) return;
-  p.listing.CallerMode = ListingState::Caller::ListOne;
-  listing::show_title(p);
-  // The title's keys may have read other records into the buffers meanwhile.
-  p.store.read_title(p.shell.TitleNumber);
-}
-
 }  // namespace
 
 void change_one_element(Program& p) {
   const int n = choose_title(p);
   if (n == 0) return;
   p.shell.TitleNumber = n;
-  show_chosen_title(p);
   const auto letter = choose_letter(p);
   if (!letter) return;
   console::show_screen(p, ReelFrameScreen);

@@ -161,12 +161,7 @@ void Terminal::State::draw_screen(const TextScreen& screen, int top, int left) {
 }
 
 void Terminal::State::draw_notice(int lines, int cols) {
-  const std::array<std::string, 4> text = {
-      "REELCHRONICLE needs a terminal",
-      "of at least 80 columns by 25 rows.",
-      "Please make this window larger.",
-      "(It is " + std::to_string(cols) + " by " + std::to_string(lines) + " now.)",
-  };
+  const std::vector<std::string> text = size_notice(lines, cols);
   const int top = std::max(0, (lines - static_cast<int>(text.size())) / 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int width = static_cast<int>(text[i].size());

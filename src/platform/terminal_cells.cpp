@@ -1,5 +1,6 @@
 #include "platform/terminal_cells.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -110,6 +111,23 @@ std::uint8_t second_column(std::uint8_t code) {
     if (arm == 'd') return 0xCD;
   }
   return ' ';
+}
+
+std::vector<std::string> size_notice(int lines, int cols) {
+  const std::string size = std::to_string(cols) + " by " + std::to_string(lines);
+  const std::vector<std::vector<std::string>> wordings = {
+      {"REELCHRONICLE needs a terminal", "of at least 80 columns by 25 rows.",
+       "Please make this window larger.", "(It is " + size + " now.)"},
+      {"REELCHRONICLE needs", "80 columns, 25 rows.", "Please enlarge it.",
+       "(It is " + size + ".)"},
+  };
+  for (const auto& wording : wordings) {
+    const bool fits = std::all_of(wording.begin(), wording.end(), [cols](const std::string& line) {
+      return static_cast<int>(line.size()) <= cols;
+    });
+    if (fits) return wording;
+  }
+  return wordings.back();
 }
 
 }  // namespace platform

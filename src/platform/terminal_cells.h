@@ -1,9 +1,12 @@
 #pragma once
 // How a text-screen cell becomes terminal cells: colours and colour pairs, the glyph for a
-// terminal without UTF-8, and the second column of a cell in the 40-column mode.
+// terminal without UTF-8, and the second column of a cell in the 40-column mode; and the
+// notice shown in place of the screen on a terminal too small for it.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -60,5 +63,9 @@ NarrowGlyph narrow_glyph(std::uint8_t code);
 // In the 40-column mode each cell is two terminal columns wide: the second column carries on
 // horizontal lines, shades and blocks, and is blank beside anything else.
 std::uint8_t second_column(std::uint8_t code);
+
+// The lines of the notice for a terminal of `lines` by `cols`: the fullest wording whose lines
+// all fit the width, down to one that fits 20 columns by 4 rows.
+std::vector<std::string> size_notice(int lines, int cols);
 
 }  // namespace platform

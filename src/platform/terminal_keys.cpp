@@ -70,10 +70,17 @@ std::optional<Key> key_for_character(char32_t ch) {
 }
 
 void KeyDecoder::character(char32_t ch, Clock::time_point now) {
+  if (sequence_since_ && sequence_character(ch, now)) return;
   if (escape_since_) {
-    if (ch >= '0' && ch <= '9' && now - *escape_since_ < EscapeWindow) {
+    const bool in_time = now - *escape_since_ < EscapeWindow;
+    if (ch >= '0' && ch <= '9' && in_time) {
       escape_since_.reset();
       ready_.push_back({function_key(ch == '0' ? 10 : static_cast<int>(ch - '0'))});
+      return;
+    }
+    if ((ch == '[' || ch == 'O') && in_time) {
+      escape_since_.reset();
+      sequence_since_ = now;
       return;
     }
     release_escape();
@@ -86,6 +93,7 @@ void KeyDecoder::character(char32_t ch, Clock::time_point now) {
 }
 
 void KeyDecoder::key_code(int code) {
+  sequence_since_.reset();
   release_escape();
   if (auto press = key_for_code(code)) ready_.push_back(*press);
 }
@@ -106,6 +114,19 @@ std::optional<KeyPress> KeyDecoder::next(Clock::time_point now) {
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::escape_due() const {
   if (!escape_since_) return std::nullopt;
   return *escape_since_ + EscapeWindow;
+}
+
+bool KeyDecoder::sequence_character(char32_t ch, Clock::time_point now) {
+  const bool in_time = now - *sequence_since_ < EscapeWindow;
+  sequence_since_.reset();
+  if (!in_time) return false;
+  // Parameters (digits, ';', '<' to '?') and intermediates (' ' to '/') go on; a final
+  // byte ('@' to '~') ends the sequence.
+  if (ch >= 0x20 && ch <= 0x3F) {
+    sequence_since_ = now;
+    return true;
+  }
+  return ch >= 0x40 && ch <= 0x7E;
 }
 
 void KeyDecoder::release_escape() {

@@ -2,6 +2,9 @@
 // Turns what ncurses reads (typed characters and function-key codes) into PC key strings.
 // Escape followed by a digit within half a second is F1 to F10 (0 is F10), for terminals that
 // keep the function keys for themselves; a lone Escape arrives once that time has passed.
+// An escape sequence that ncurses did not know for this terminal (CSI "Escape [", parameters
+// and a final byte; SS3 "Escape O", parameters and one byte) is read whole and dropped: it is
+// a key of another terminal type, never typed text.
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -30,9 +33,14 @@ class KeyDecoder {
 
  private:
   void release_escape();
+  // Takes a character of the sequence being read; false when it is none (the sequence was
+  // cut short, or its bytes stopped coming).
+  bool sequence_character(char32_t ch, Clock::time_point now);
 
   std::deque<KeyPress> ready_;
   std::optional<Clock::time_point> escape_since_;
+  // While a sequence is read: when its last byte came.
+  std::optional<Clock::time_point> sequence_since_;
 };
 
 }  // namespace platform

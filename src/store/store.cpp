@@ -87,6 +87,13 @@ void Store::read_extended(int n) {
 
 void Store::write_extended(int n) {
   check_record_number(n, LastExtendedRecord);
+  // A file that option 9 never prepared gets the placeholder record 1 first, as the reset
+  // writes it, so that no description lands there and no gap makes it free.
+  if (n > 1 && extended_file.whole_records() == 0) {
+    ExtendedRecord placeholder;
+    placeholder.set_kind(PlaceholderKind);
+    extended_file.write(1, placeholder.bytes());
+  }
   ExtendedRecord erased;
   erased.set_kind(ErasedKind);
   fill_gap(extended_file, n, erased.bytes());
@@ -122,7 +129,7 @@ int find_free_title_slot(Store& store) {
 }
 
 int find_free_extended_record(Store& store) {
-  for (int n = 1;; ++n) {
+  for (int n = FirstDescriptionRecord;; ++n) {
     store.read_extended(n);
     if (store.extended_end_of_file()) return n;
     if (store.extended.kind() == ErasedKind || n == LastExtendedRecord) return n;

@@ -24,6 +24,8 @@ inline constexpr int PurchaseLength = 20;
 inline constexpr int LastTitleRecord = 1001;
 inline constexpr int LastExtendedRecord = 1001;
 inline constexpr int LastPurchaseRecord = 1000;
+// Extended record 1 is the placeholder the reset writes; descriptions are given records from 2.
+inline constexpr int FirstDescriptionRecord = 2;
 
 inline constexpr std::uint8_t FreeMarker = 7;
 inline constexpr std::uint8_t InUseMarker = 0;
@@ -185,7 +187,8 @@ struct Store {
 
 // The first free title slot, left in the title buffer; 1001 when the file is full.
 int find_free_title_slot(Store& store);
-// The first erased extended record or the first past the end of the file, at most 1001.
+// The first erased extended record from record 2 on, or the first past the end of the file; at
+// most 1001.
 int find_free_extended_record(Store& store);
 // The record a new description would take; 0 when there is none to be had (the search stopped
 // at record 1001 and another title's description is there). Nothing is written.

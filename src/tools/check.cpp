@@ -1,6 +1,8 @@
-// What the three files hold that the record layout does not allow, and the mends that cannot
-// lose anything: clearing bad links, filling gaps and short files with empty records, cutting
-// a partial last record. A title's text is never changed.
+// What the three files hold that neither the program nor the tools can have written, and the
+// mends that cannot lose anything: clearing bad links, filling gaps and short files with empty
+// records, cutting a partial last record or the bytes after the last one. A title's text is
+// never changed. Odd values the forms do store (any key as a code, a year typed as "8h") are
+// listed as notes, which are no damage.
 #include <fcntl.h>
 
 #include <algorithm>
@@ -28,7 +30,7 @@ bool all_nul(std::string_view bytes) {
 }
 
 // Characters from `allowed` and then blanks only, at least one character.
-// A field of blanks reads as not entered: option 7 stores one for an empty entry, and the title
+// A field of blanks reads as not entered: a change typed as nothing stores one, and the title
 // display shows it as 0 (the counter as "0000").
 bool reads_as(std::string_view field, std::string_view allowed) {
   std::size_t end = field.find_last_not_of(' ');
@@ -61,6 +63,7 @@ struct Finding {
   std::string text;
   bool mendable = false;
   bool in_ledger = false;
+  bool note = false;  // a value the forms store, listed only
 };
 
 // The mends of one file: records to write and, for a partial last record, the length to cut
@@ -79,6 +82,7 @@ struct Checker {
   void find(const std::string& text, bool mendable = false) {
     findings.push_back({text, mendable});
   }
+  void note(const std::string& text) { findings.push_back({text, false, false, true}); }
   // A record of status 0 that is not a run of NUL bytes.
   bool holds_title(int n) const {
     auto bytes = catalogue.titles.record(n);
@@ -154,7 +158,9 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
     find(file.name + ": missing", true);
   } else if (file.size > length * file.last_record) {
     find(file.name + ": " + std::to_string(file.size - length * file.last_record) +
-         " bytes after record " + std::to_string(file.last_record) + ", which are never read");
+             " bytes after record " + std::to_string(file.last_record) + ", which are never read",
+         true);
+    mends.cut_to = length * file.last_record;
   } else if (file.size % length != 0) {
     find(file.name + ": a partial record of " + std::to_string(file.size % length) +
              " bytes after record " + std::to_string(held),
@@ -188,31 +194,39 @@ void Checker::check_titles() {
   }
 }
 
+// The forms take any key as a code and keep a year, running time or counter as typed: values
+// outside the tables are notes. No form stores a NUL byte in them, nor a rating outside its
+// table.
 void Checker::check_title_fields(int n, const store::TitleRecord& title) {
   std::string where = record_name(catalogue.titles, n) + ": ";
-  auto code = [&](const std::string& what, const std::string& stored, bool known) {
-    if (!known) find(where + what + " " + quoted(stored) + " is not in its code table");
+  auto typed = [&](const std::string& what, const std::string& stored, bool reads,
+                   const std::string& how) {
+    if (stored.find('\0') != std::string::npos)
+      find(where + what + " " + quoted(stored) + " holds a NUL byte, which no form stores");
+    else if (!reads)
+      note(where + what + " " + quoted(stored) + " " + how);
   };
-  auto in = [](std::string_view codes, const std::string& stored) {
-    return stored.size() == 1 && stored != " " && codes.find(stored) != std::string_view::npos;
+  auto code = [&](const std::string& what, const std::string& stored, std::string_view codes) {
+    bool known = stored != " " && codes.find(stored) != std::string_view::npos;
+    typed(what, stored, known, "is not in its code table");
   };
-  code("medium", title.medium(), in("BVCULXEO", title.medium()));
-  code("classification", title.classification(), in("ACDMWKSIOHNPUX", title.classification()));
-  code("chroma", title.chroma(), in("BC", title.chroma()));
-  code("sound", title.sound(), in("MHSR", title.sound()));
-  code("noise reduction", title.noise_reduction(), in("YN", title.noise_reduction()));
+  code("medium", title.medium(), "BVCULXEO");
+  code("classification", title.classification(), "ACDMWKSIOHNPUX");
+  code("chroma", title.chroma(), "BC");
+  code("sound", title.sound(), "MHSR");
+  code("noise reduction", title.noise_reduction(), "YN");
   static constexpr std::string_view Ratings[] = {"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"};
-  code("rating", title.rating(),
-       std::find(std::begin(Ratings), std::end(Ratings), title.rating()) != std::end(Ratings));
+  if (std::find(std::begin(Ratings), std::end(Ratings), title.rating()) == std::end(Ratings))
+    find(where + "rating " + quoted(title.rating()) + " is not in its code table");
   std::string year = title.year();
   bool year_reads = year == "  " ||
                     (std::isdigit(static_cast<unsigned char>(year[0])) &&
                      (std::isdigit(static_cast<unsigned char>(year[1])) || year[1] == ' '));
-  if (!year_reads) find(where + "year " + quoted(year) + " does not read");
-  if (!reads_as(title.running_time(), "0123456789"))
-    find(where + "running time " + quoted(title.running_time()) + " does not read");
-  if (!reads_as(title.counter_index(), "0123456789./:"))
-    find(where + "counter " + quoted(title.counter_index()) + " does not read");
+  typed("year", year, year_reads, "is not a number, kept as typed");
+  typed("running time", title.running_time(), reads_as(title.running_time(), "0123456789"),
+        "is not a number, kept as typed");
+  typed("counter", title.counter_index(), reads_as(title.counter_index(), "0123456789./:"),
+        "is not a counter reading, kept as typed");
 }
 
 void Checker::check_links() {
@@ -371,6 +385,23 @@ void apply(platform::RecordFile& file, const FileMends& mends, std::set<int>& to
   file.sync();
 }
 
+// Puts a file back after a failed repair. The bytes after its last record are in no image: a
+// file cut there comes back whole from its copy.
+void put_back(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
+              platform::FileSystem& files, const std::string& directory) {
+  if (!touched.count(before.last_record + 1)) {
+    restore_file(file, before, touched, files, directory);
+    return;
+  }
+  try {
+    file.close();
+  } catch (const platform::DeviceError&) {
+    // What it holds is written over next.
+  }
+  std::string path = platform::RecordFile::resolve(files, directory, before.name);
+  copy_file(files, path + ".bak", path);
+}
+
 // Copies, then mends; on a failure every file is put back as it was read.
 bool repair(platform::FileSystem& files, const std::string& directory, const Checker& checker,
             std::ostream& err) {
@@ -396,9 +427,9 @@ bool repair(platform::FileSystem& files, const std::string& directory, const Che
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the repair failed (" << error_text(failure.number) << ")";
     try {
-      restore_file(store.title_file, before.titles, touched_titles, files, directory);
-      restore_file(store.extended_file, before.extended, touched_extended, files, directory);
-      restore_file(store.purchase_file, before.purchases, touched_purchases, files, directory);
+      put_back(store.title_file, before.titles, touched_titles, files, directory);
+      put_back(store.extended_file, before.extended, touched_extended, files, directory);
+      put_back(store.purchase_file, before.purchases, touched_purchases, files, directory);
       err << "; the files are as they were\n";
     } catch (const platform::DeviceError& again) {
       err << " and the files could not be put back (" << error_text(again.number)
@@ -428,14 +459,12 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
   checker.check_extended();
   checker.check_purchases();
   checker.check_ledger(directory);
-  if (checker.findings.empty()) {
-    out << "the catalogue is sound\n";
-    return 0;
-  }
+  auto count = [&](auto keep) {
+    return static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(), keep));
+  };
+  const int found = count([](const Finding& f) { return !f.note; });
   auto mendable_in = [&](bool in_ledger) {
-    return static_cast<int>(
-        std::count_if(checker.findings.begin(), checker.findings.end(),
-                      [&](const Finding& f) { return f.mendable && f.in_ledger == in_ledger; }));
+    return count([&](const Finding& f) { return f.mendable && f.in_ledger == in_ledger; });
   };
   const int in_files = mendable_in(false), in_ledger = mendable_in(true);
   const int mendable = in_files + in_ledger;
@@ -446,9 +475,13 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
   const bool mended = files_mended || ledger_mended;
   for (const Finding& finding : checker.findings) {
     const bool done = finding.mendable && (finding.in_ledger ? ledger_mended : files_mended);
-    out << finding.text << (done ? " (mended)" : "") << "\n";
+    out << (finding.note ? "note: " : "") << finding.text << (done ? " (mended)" : "") << "\n";
   }
-  out << checker.findings.size() << (checker.findings.size() == 1 ? " finding" : " findings");
+  if (found == 0) {
+    out << "the catalogue is sound\n";
+    return 0;
+  }
+  out << found << (found == 1 ? " finding" : " findings");
   if (mended)
     out << ", " << (files_mended ? in_files : 0) + (ledger_mended ? in_ledger : 0)
         << " mended; the files as they were are in *.bak";

@@ -65,8 +65,9 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
       "refused, nothing is written.");
   importing->footer(
       "A row with a number goes into that title slot, which must be free; one without goes\n"
-      "into the first free slot. Each value follows the rules of the new-title form. A\n"
-      "refused row is reported as FILE:LINE: FIELD: reason.");
+      "into the first free slot. Each value follows the rules of the forms: any character\n"
+      "as a code, the year, running time and counter as typed. A refused row is reported\n"
+      "as FILE:LINE: FIELD: reason.");
   importing->add_option("FILE", choices->input, "the file to import")->required()->type_name("");
   importing
       ->add_option("--format", choices->input_format,
@@ -77,11 +78,13 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
 
   CLI::App* checking =
       app.add_subcommand("check",
-                         "Report what in the three data files is not as their record layout says "
-                         "(status 0 when nothing is found, 1 otherwise).");
+                         "Report what in the three data files no form can have written "
+                         "(status 0 when nothing but notes is found, 1 otherwise).");
   checking->footer(
-      "--repair clears bad links, fills gaps and short files with empty records and cuts a\n"
-      "partial last record; it never changes a title's text.");
+      "Odd values the forms do store (any key as a code, a year typed as 8h) are listed as\n"
+      "notes. --repair clears bad links, fills gaps and short files with empty records and\n"
+      "cuts a partial last record or the bytes after the last one; it never changes a\n"
+      "title's text.");
   checking->add_flag("--repair", choices->repair,
                      "copy the files to *.bak first, then mend what is safe to mend");
   app.require_subcommand(0, 1);

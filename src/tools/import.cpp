@@ -239,7 +239,7 @@ void place_titles(const CatalogueImage& catalogue, std::vector<NewTitle>& titles
     if (title.status() == store::InUseMarker && catalogue.description(title))
       linked.insert(title.extended_record_number());
   }
-  int next_record = 1;
+  int next_record = store::FirstDescriptionRecord;
   auto free_record = [&](int n) {
     return !linked.count(n) && (n > catalogue.extended.records() ||
                                 catalogue.extended_record(n).kind() == store::ErasedKind);
@@ -274,6 +274,12 @@ struct Planned {
         description.set_text(*title.description);
         extended[title.title.extended_record()] = description.bytes();
       }
+    }
+    // Record 1 of a description file never prepared is the reset's placeholder, never a title's.
+    if (!extended.empty() && before.extended.records() == 0) {
+      store::ExtendedRecord placeholder;
+      placeholder.set_kind(store::PlaceholderKind);
+      extended.emplace(1, placeholder.bytes());
     }
     store::ExtendedRecord erased;
     erased.set_kind(store::ErasedKind);

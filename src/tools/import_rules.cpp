@@ -1,5 +1,5 @@
-// The new-title form's rules for the values of one imported row: what the form would store
-// for what was typed, and a refusal where the form could not have stored it.
+// The forms' rules for the values of one imported row: what the new-title form or a change of
+// one field would store for what was typed, and a refusal where no form could have stored it.
 #include <algorithm>
 #include <string_view>
 
@@ -81,18 +81,21 @@ class RowRules {
   std::string word(int column) { return std::string(trim(row_.values[column])); }
   const ImportRow& row() const { return row_; }
 
-  // A one-letter code of a table, upper-cased; `fallback` when empty.
-  std::string code(int column, std::string_view codes, std::string_view fallback,
-                   std::string_view what) {
-    std::string typed = upper_case(word(column));
-    if (typed.empty()) return std::string(fallback);
-    if (typed.size() != 1 || codes.find(typed[0]) == std::string_view::npos) {
-      std::string listed;
-      for (char ch : codes) listed += (listed.empty() ? "" : ", ") + std::string(1, ch);
-      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) + " code (" +
-                         listed + ")");
+  // A one-character code as the forms take it: any character of the PC set, a letter
+  // upper-cased, a blank for a value of blanks; `fallback` when empty.
+  std::string code(int column, std::string_view fallback, std::string_view what) {
+    if (row_.values[column].empty()) return std::string(fallback);
+    Decoded decoded = from_utf8(row_.values[column]);
+    if (!decoded.error.empty()) {
+      refuse(column, decoded.error);
+      return {};
     }
-    return typed;
+    std::string_view value = trim(decoded.cp437);
+    if (value.empty()) return " ";
+    if (value.size() != 1)
+      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) +
+                         " code, which is one character");
+    return upper_case(value);
   }
 
  private:
@@ -119,40 +122,35 @@ void take_texts(RowRules& rules, store::TitleRecord& record) {
     record.set_short_description(*description);
 }
 
+// A year of the 1900s (1985) as its last two digits; anything else of up to two characters as
+// typed, as a change of the year stores it.
 void take_year(RowRules& rules, store::TitleRecord& record) {
-  std::string typed = rules.word(Year);
-  if (typed.size() == 4 && typed.starts_with("19")) typed = typed.substr(2);
-  if (!typed.empty() && (!all_digits(typed) || typed.size() > 2)) {
-    rules.refuse(Year,
-                 "\"" + typed + "\" is not a year from 1900 to 1999 (or its last two digits)");
+  auto typed = rules.text(Year, std::string::npos, true);
+  if (!typed) return;
+  bool full_year = typed->size() == 4 && typed->starts_with("19") && all_digits(*typed);
+  if (typed->size() > 2 && !full_year) {
+    rules.refuse(Year, "\"" + rules.word(Year) +
+                           "\" is not a year from 1900 to 1999 (or two characters at most)");
     return;
   }
-  record.set_year(typed.empty() || std::stoi(typed) == 0 ? "00" : typed);
+  if (full_year) typed->erase(0, 2);
+  record.set_year(typed->empty() ? "00" : *typed);
 }
 
+// The running time and the counter as typed; what Enter alone stores when empty.
 void take_counts(RowRules& rules, store::TitleRecord& record) {
-  std::string minutes = rules.word(RunningTime);
-  if (!minutes.empty() && (!all_digits(minutes) || minutes.size() > 3))
-    rules.refuse(RunningTime, "\"" + minutes + "\" is not a running time of up to three digits");
-  else
-    record.set_running_time(minutes.empty() || std::stoi(minutes) == 0 ? "000" : minutes);
-
-  std::string counter = rules.word(CounterIndex);
-  bool counter_characters = std::all_of(counter.begin(), counter.end(), [](char ch) {
-    return (ch >= '0' && ch <= '9') || ch == '.' || ch == '/' || ch == ':';
-  });
-  if (!counter_characters || counter.size() > 4)
-    rules.refuse(CounterIndex, "\"" + counter + "\" is not a counter of up to four of 0-9 . / :");
-  else
-    record.set_counter_index(counter.empty() ? "0000" : counter);
+  if (auto minutes = rules.text(RunningTime, 3))
+    record.set_running_time(minutes->empty() ? "000" : *minutes);
+  if (auto counter = rules.text(CounterIndex, 4))
+    record.set_counter_index(counter->empty() ? "0000" : *counter);
 }
 
 void take_codes(RowRules& rules, store::TitleRecord& record) {
-  record.set_medium(rules.code(Medium, "BVCULXEO", "O", "medium"));
-  record.set_classification(rules.code(Classification, "ACDMWKSIOHNPUX", "U", "classification"));
-  record.set_chroma(rules.code(Chroma, "BC", "B", "chroma"));
-  record.set_sound(rules.code(Sound, "MHSR", "M", "sound"));
-  record.set_noise_reduction(rules.code(NoiseReduction, "YN", "N", "noise reduction"));
+  record.set_medium(rules.code(Medium, "O", "medium"));
+  record.set_classification(rules.code(Classification, "U", "classification"));
+  record.set_chroma(rules.code(Chroma, "B", "chroma"));
+  record.set_sound(rules.code(Sound, "M", "sound"));
+  record.set_noise_reduction(rules.code(NoiseReduction, "N", "noise reduction"));
 
   std::string typed = upper_case(rules.word(Rating));
   static constexpr std::string_view Spellings[] = {"NR", "G",     "PG", "PG-13", "P3", "R",

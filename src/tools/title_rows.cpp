@@ -1,5 +1,4 @@
-// A title as a row of text and back: the exported values and the new-title form's rules for
-// the values of an imported row.
+// A title as a row of text: the exported values, and the names of the columns.
 #include <algorithm>
 #include <string_view>
 
@@ -100,23 +99,29 @@ TitleRow export_row(const CatalogueImage& catalogue, int number) {
   store::TitleRecord title = catalogue.title(number);
   store::PurchaseRecord purchase = catalogue.purchase(number);
   auto text = [](std::string_view field) { return to_utf8(trim_right(field)); };
+  // A code is one key, a blank included.
+  auto code = [](std::string_view field) { return to_utf8(field); };
+  // Left empty by a change, it reads as what Enter alone stores.
+  auto count = [](std::string_view field, std::string_view empty) {
+    return trim_right(field).empty() ? std::string(empty) : to_utf8(trim_right(field));
+  };
   auto name = [](std::string_view shown) { return std::string(trim(shown)); };
   TitleRow row;
   row[Number] = std::to_string(number);
   row[Title] = text(title.title());
   row[Artist] = text(title.artist());
   row[Year] = exported_year(title.year());
-  row[Medium] = text(title.medium());
+  row[Medium] = code(title.medium());
   row[MediumName] = name(entry::medium_name(title.medium()));
-  row[Classification] = text(title.classification());
+  row[Classification] = code(title.classification());
   row[ClassificationName] = name(entry::classification_name(title.classification()));
-  row[Chroma] = text(title.chroma());
+  row[Chroma] = code(title.chroma());
   row[ChromaName] = entry::chroma_name(title.chroma());
-  row[RunningTime] = text(title.running_time());
-  row[CounterIndex] = text(title.counter_index());
-  row[Sound] = text(title.sound());
+  row[RunningTime] = count(title.running_time(), "000");
+  row[CounterIndex] = count(title.counter_index(), "0000");
+  row[Sound] = code(title.sound());
   row[SoundName] = name(entry::sound_name(title.sound()));
-  row[NoiseReduction] = text(title.noise_reduction());
+  row[NoiseReduction] = code(title.noise_reduction());
   row[NoiseReductionName] = entry::noise_reduction_name(title.noise_reduction());
   row[Rating] = text(title.rating());
   row[RatingName] = to_utf8(entry::rating_name(title.rating()));

@@ -25,13 +25,14 @@ std::optional<std::string> export_text(platform::FileSystem& files, const std::s
 int export_catalogue(platform::FileSystem& files, const std::string& directory, Format format,
                      std::ostream& out, std::ostream& err);
 
-// Adds the titles of the file at `path` under the rules of the new-title form. Every row is
+// Adds the titles of the file at `path` under the rules of the forms. Every row is
 // checked before anything is written; one refused row and nothing is written.
 int import_catalogue(platform::FileSystem& files, const std::string& directory,
                      const std::string& path, Format format, std::ostream& out, std::ostream& err);
 
-// Reports, one line each, what in the three files is not as the record layout says; status 1
-// when anything was found. `repair` first copies the files to *.bak, then mends what is safe.
+// Reports, one line each, what in the three files no form can have written, and as notes the
+// odd values the forms do store; status 1 when anything but notes was found. `repair` first
+// copies the files to *.bak, then mends what is safe.
 int check_catalogue(platform::FileSystem& files, const std::string& directory, bool repair,
                     std::ostream& out, std::ostream& err);
 

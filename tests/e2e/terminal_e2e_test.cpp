@@ -338,6 +338,10 @@ TEST_F(TerminalEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   pane.resize(60, 20);
   EXPECT_TRUE(eventually([&] { return pane.shows("of at least 80 columns by 25 rows."); }));
   EXPECT_FALSE(pane.shows("F10 - Instructions"));
+  // A very small one gets a shorter notice, every line of it whole.
+  pane.resize(30, 8);
+  EXPECT_TRUE(eventually([&] { return pane.shows("80 columns, 25 rows."); }));
+  EXPECT_TRUE(pane.shows("(It is 30 by 8.)"));
   // A larger terminal shows the screen in its middle.
   pane.resize(100, 31);
   EXPECT_TRUE(eventually([&] { return menu_shown(pane, 3, 10); }));
@@ -383,6 +387,37 @@ TEST_F(TerminalEndToEnd, EscapeZeroOpensTheInstructionsAndThePageKeysTurnThem) {
   ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
   EXPECT_FALSE(pane.shows("F10 - Instructions"));
   pane.keys({"0"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }));
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+}
+
+TEST_F(TerminalEndToEnd, KeysOfAnotherTerminalTypeAreDroppedWholeNotTyped) {
+  // tmux sends Home as "Escape [ 1 ~", which xterm's description does not know.
+  Pane pane("xterm-256color");
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  pane.keys({"Escape", "0"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Reelchronicle is a customized data base"); }));
+  pane.keys({"a"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("If scanning seems slow"); }));
+  pane.keys({"b"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("It is also wise to make back-up"); }));
+  pane.keys({"c"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 1 "; }));
+  pane.keys({"Home"});
+  pane.keys({"PPage"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 2 "; }))
+      << "the viewer is still open";
+  pane.keys({"Escape"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("VIDEO MENU"); }));
+
+  // In the title field Escape beeps and Home is nothing; Escape and 1 is still F1.
+  pane.keys({"1"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("REELCHRONICLE - NEW TITLE ENTRY"); }));
+  pane.keys({"a", "b", "Escape", "c", "Home", "d"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(5, 25, 5) == "ABCD_"; }))
+      << pane.text_at(5, 1, 80);
+  pane.keys({"Escape", "1"});
   ASSERT_TRUE(eventually([&] { return pane.dead(); }));
   EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
 }

@@ -281,11 +281,13 @@ TEST_F(NewTitleTest, WithNoDescriptionRecordLeftTheTitleIsKeptWithoutOne) {
 }
 
 TEST_F(NewTitleTest, ANeverPreparedCatalogueTakesSlotOneAndGapsAreFilled) {
-  // No files at all: the first title is slot 1, its description record 1.
+  // No files at all: the first title is slot 1, its description record 2 after the
+  // placeholder record 1, as the reset would have written it.
+  const std::string placeholder = extended_record(store::PlaceholderKind);
   start(entry({{Title, "first{Enter}"}, {Layout, "2"}}) + "x{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(file(TitleFile).size(), 167u);
-  EXPECT_EQ(title(1).substr(161, 4), std::string("\x02\x00\x01\x00", 4));
-  EXPECT_EQ(file(ExtendedFile), extended_record(store::TypedKind, "x"));
+  EXPECT_EQ(title(1).substr(161, 4), std::string("\x02\x00\x02\x00", 4));
+  EXPECT_EQ(file(ExtendedFile), placeholder + extended_record(store::TypedKind, "x"));
   EXPECT_EQ(file(PurchaseFile), NoPurchase);
 
   // Slot 40 of a title file that holds 39 titles and no purchase file: records 1 to 39 of
@@ -307,8 +309,8 @@ TEST_F(NewTitleTest, ANeverPreparedCatalogueTakesSlotOneAndGapsAreFilled) {
         "{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_EQ(file(TitleFile).size(), 167u);
   EXPECT_EQ(title(1).substr(0, 6), std::string(1, '\0') + "SHORT");
-  EXPECT_EQ(title(1).substr(161, 4), std::string("\x01\0\x01\0", 4));
-  EXPECT_EQ(file(ExtendedFile), extended_record(store::TypedKind));
+  EXPECT_EQ(title(1).substr(161, 4), std::string("\x01\0\x02\0", 4));
+  EXPECT_EQ(file(ExtendedFile), placeholder + extended_record(store::TypedKind));
   EXPECT_EQ(file(PurchaseFile), NoPurchase);
 }
 

@@ -168,7 +168,7 @@ TEST_F(PurchaseDetailsTest, F7TwiceLeavesThePageCellForCellWithF3AndF4Live) {
   EXPECT_TRUE(h.keyboard.is_enabled(3));
   EXPECT_TRUE(h.keyboard.is_enabled(4));
   EXPECT_FALSE(h.keyboard.is_enabled(6));
-  EXPECT_FALSE(h.keyboard.is_enabled(2));
+  EXPECT_TRUE(h.keyboard.is_enabled(2)) << "F2 toggles the strip again, as before F7";
 }
 
 TEST_F(PurchaseDetailsTest, F8OverTheF7WindowClosesItFirst) {

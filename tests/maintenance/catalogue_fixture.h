@@ -83,7 +83,6 @@ struct Catalogue {
   void set_purchase(int n, const std::string& bytes) {
     purchases.replace((n - 1) * PurchaseBytes, bytes.size(), bytes);
   }
-  std::string title(int n) const { return titles.substr((n - 1) * TitleBytes, TitleBytes); }
   std::string extended_record(int n) const {
     return extended.substr((n - 1) * ExtendedBytes, ExtendedBytes);
   }
@@ -165,18 +164,8 @@ struct MaintenanceTest : HeadlessTest {
   }
   Catalogue after() const { return Catalogue::read(dir); }
 
-  // Keys of option 7 for title n (a title in use), up to the letter menu: a key for the page of
-  // the title, and one for its description page when its link is whole.
-  std::string option7(int n) const {
-    const std::string t = before.title(n);
-    auto number = [&t](int offset) {
-      return static_cast<std::int16_t>(static_cast<unsigned char>(t[offset]) |
-                                       static_cast<unsigned char>(t[offset + 1]) << 8);
-    };
-    const int form = number(161), record = number(163);
-    const bool description = (form == 1 || form == 2) && record >= 1 && record <= 1001;
-    return "7" + std::to_string(n) + "{Enter} " + (description ? " " : "");
-  }
+  // Keys of option 7 for title n, up to the letter menu.
+  static std::string option7(int n) { return "7" + std::to_string(n) + "{Enter}"; }
 };
 
 }  // namespace maintenance_fixture

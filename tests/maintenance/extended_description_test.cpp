@@ -46,6 +46,15 @@ TEST_F(MaintenanceTest, AddingATableTakesTheErasedRecordAndLinksTheTitle) {
   expect_same_files(after(), expected);
 }
 
+TEST_F(MaintenanceTest, AFileNeverPreparedGetsThePlaceholderBeforeTheFirstDescription) {
+  before.extended.clear();
+  start(option7(4) + "my1" + typed(TenLines, 20));
+  Catalogue expected = before;
+  expected.set_title(4, 161, links(1, 2));
+  expected.extended = extended_bytes(255, "") + extended_bytes(0, text_of(TenLines, 20));
+  expect_same_files(after(), expected);
+}
+
 TEST_F(MaintenanceTest, AddingAParagraphUsesTheHorizontalEditor) {
   for (const char* choice : {"2", "3", "x"}) {  // every key but 0 and 1 gives the paragraph
     SCOPED_TRACE(choice);

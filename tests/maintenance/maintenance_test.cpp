@@ -84,18 +84,6 @@ TEST_F(MaintenanceTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   }
 }
 
-TEST_F(MaintenanceTest, TheTitleIsShownBeforeTheLetterMenuUnlessTheFilterHidesIt) {
-  Headless& shown = start("74{Enter}{dump} {dump}");
-  const std::string dumps = shown.dumps.str();
-  const auto page = dumps.find("BRAZIL"), menu = dumps.find("CHANGE ONE ELEMENT OF DISPLAY");
-  ASSERT_NE(page, std::string::npos);
-  EXPECT_GT(menu, page);
-
-  before.set_title(4, 157, "XX");
-  Headless& hidden = start("{F6}74{Enter}{dump}");
-  EXPECT_NE(hidden.dumps.str().find("CHANGE ONE ELEMENT OF DISPLAY"), std::string::npos);
-}
-
 TEST_F(MaintenanceTest, TheLastTitleCanBeChanged) {
   for (int n = 12; n <= 999; ++n) before.titles += title_bytes(7, "");
   before.titles += title_bytes(0, "THE LAST ONE") + title_bytes(7, "");
@@ -113,7 +101,7 @@ TEST_F(MaintenanceTest, RefusedNumbersAreSaidSo) {
   EXPECT_TRUE(free.input.showed(" 3 IS AN NULL RECORD"));
   Headless& deleted_free = start("83{Enter}", true);
   EXPECT_TRUE(deleted_free.input.showed(" 3 IS AN NULL RECORD"));
-  Headless& letters = start("7abc{Enter}4{Enter} q", true);
+  Headless& letters = start("7abc{Enter}4{Enter}q", true);
   EXPECT_TRUE(letters.input.showed("Redo from start"));
   EXPECT_EQ(letters.input.beeps(), 1);  // at the letter q
 }

@@ -131,5 +131,25 @@ TEST(TerminalCells, NarrowGlyphsUseLineDrawingOrAscii) {
   }
 }
 
+TEST(TerminalCells, TheSizeNoticeFitsEveryTerminalFrom20By5AndSaysTheSize) {
+  for (int cols = 20; cols <= 120; ++cols) {
+    for (int lines = 5; lines <= 40; ++lines) {
+      if (cols >= 80 && lines >= 25) continue;
+      const auto notice = size_notice(lines, cols);
+      ASSERT_LE(static_cast<int>(notice.size()), lines) << cols << " by " << lines;
+      std::string all;
+      for (const auto& line : notice) {
+        ASSERT_LE(static_cast<int>(line.size()), cols) << cols << " by " << lines << ": " << line;
+        all += line + " ";
+      }
+      const std::string size = std::to_string(cols) + " by " + std::to_string(lines);
+      EXPECT_NE(all.find(size), std::string::npos) << all;
+      EXPECT_NE(all.find("80 columns"), std::string::npos) << all;
+      EXPECT_NE(all.find("25 rows"), std::string::npos) << all;
+    }
+  }
+  EXPECT_EQ(size_notice(20, 60)[1], "of at least 80 columns by 25 rows.") << "the full wording";
+}
+
 }  // namespace
 }  // namespace platform

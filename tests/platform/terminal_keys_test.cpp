@@ -162,5 +162,66 @@ TEST(TerminalKeys, EscapeBeforeOtherInputComesOutAtOnceAndInOrder) {
   }
 }
 
+// Each character of `bytes` as ncurses hands it over, a millisecond apart from `from` on, as
+// the bytes of one key or of quick typing come.
+void feed(KeyDecoder& decoder, const std::u32string& bytes, Clock::time_point from = Start) {
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    decoder.character(bytes[i], from + std::chrono::milliseconds(i));
+}
+
+TEST(TerminalKeys, SequencesTheTerminalTypeDoesNotKnowVanishWholeAndKeysStillArrive) {
+  struct Case {
+    const char* name;
+    std::u32string bytes;
+    std::vector<Key> keys;
+  };
+  const std::vector<Case> cases = {
+      {"typed text", U"ab 7\u00E9\r\t", {"a", "b", " ", "7", "\x82", "\r", "\t"}},
+      {"Escape and digits", U"x\0331y\0330", {"x", function_key(1), "y", function_key(10)}},
+      {"Home of a vt220 between letters", U"a\033[1~b", {"a", "b"}},
+      {"Control and F5", U"\033[15;5~", {}},
+      {"Control and Up", U"\033[1;5A", {}},
+      {"Shift and Tab", U"\033[Z", {}},
+      {"a terminal's answer with a private marker", U"\033[?1;2c", {}},
+      {"a mouse report", U"\033[<0;10;5M", {}},
+      {"an intermediate byte", U"\033[2 q", {}},
+      {"F1 in application mode", U"\033OP", {}},
+      {"SS3 with a modifier", U"\033O5R", {}},
+      {"SS3 with parameters", U"\033O1;2S", {}},
+      {"pasted text between its brackets", U"\033[200~hi\033[201~", {"h", "i"}},
+      {"two sequences in a row", U"\033[A\033OBz", {"z"}},
+      {"a sequence cut short by Escape and a digit", U"\033[1\0332", {function_key(2)}},
+      {"a sequence cut short by a control character", U"\033[1\x03q", {"\x03", "q"}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    feed(decoder, c.bytes);
+    EXPECT_EQ(drain(decoder, Start + 30ms), c.keys) << c.name;
+    EXPECT_FALSE(decoder.escape_due()) << c.name;
+    // Nothing of the sequence is left to swallow the next key.
+    decoder.character(U'k', Start + 40ms);
+    EXPECT_EQ(drain(decoder, Start + 40ms), std::vector<Key>{"k"}) << c.name;
+  }
+}
+
+TEST(TerminalKeys, ASequenceEndsWhereItsBytesStopOrAKeyCodeComes) {
+  KeyDecoder stalled;
+  feed(stalled, U"\033[12");
+  stalled.character(U'a', Start + 600ms);
+  EXPECT_EQ(drain(stalled, Start + 600ms), std::vector<Key>{"a"});
+
+  KeyDecoder code;
+  feed(code, U"\033[1");
+  code.key_code(KEY_UP);
+  code.character(U'~', Start + 10ms);
+  EXPECT_EQ(drain(code, Start + 10ms), (std::vector<Key>{extended_key(72), "~"}));
+
+  // An Escape whose half second has passed is the key Escape: what follows is typed.
+  KeyDecoder late;
+  late.character(27, Start);
+  late.character(U'[', Start + 600ms);
+  EXPECT_EQ(drain(late, Start + 600ms), (std::vector<Key>{keys::Escape, "["}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,17 +2,19 @@
 // or hang, and the data files must always hold whole records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
 #include "app/app.h"
 #include "support/headless.h"
-#include "tools/tools.h"
+#include "tools/catalogue_fixture.h"
 
 namespace {
 
 using testing_support::Headless;
 using testing_support::TempDir;
+using tools_testing::Catalogue;
 
 std::string random_script(unsigned seed, int keys) {
   static const char* const Named[] = {"{Enter}", "{Esc}", "{BS}", "{Tab}", "{F2}", "{F3}",
@@ -53,20 +55,26 @@ void expect_whole_records(const TempDir& dir) {
 }
 
 TEST(Monkey, RandomKeysNeverBreakTheProgramOrItsFiles) {
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    TempDir dir;
+    Catalogue original;
     // Reset first: a catalogue never prepared is short by design, which the check reports.
-    Headless h("9Y" + random_script(seed, 3000), dir.path.string());
+    Headless h("9Y" + random_script(seed, 3000), original.directory());
     app::run(h.program);
     EXPECT_TRUE(h.input.finished());
-    expect_whole_records(dir);
-    // Whatever the keys did, the catalogue is one that the check finds nothing wrong with.
-    std::ostringstream report, errors;
-    EXPECT_EQ(tools::check_catalogue(platform::system_files(), dir.path.string(), false, report,
-                                     errors),
-              0)
-        << report.str() << errors.str();
+    expect_whole_records(original.dir);
+    // Whatever the keys did, the catalogue is one that the check finds nothing wrong with, and
+    // one that export, import into a reset catalogue and export again carry unchanged.
+    auto checked = original.check();
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    auto first = original.export_as();
+    ASSERT_EQ(first.status, 0) << first.err;
+    if (std::count(first.out.begin(), first.out.end(), '\n') < 2) continue;  // no title
+    Catalogue copy;
+    copy.reset();
+    auto imported = copy.import_text(first.out);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(copy.export_as().out, first.out);
   }
 }
 

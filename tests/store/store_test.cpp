@@ -145,7 +145,7 @@ TEST(Store, FilesNeverResetReadAsAnEmptyCatalogue) {
   c.store.read_purchase(1);
   EXPECT_EQ(c.store.purchase.purchased(), NoPurchaseDate);
   EXPECT_EQ(find_free_title_slot(c.store), 1);
-  EXPECT_EQ(find_free_extended_record(c.store), 1);
+  EXPECT_EQ(find_free_extended_record(c.store), 2);
   // Reading creates nothing: the files stay empty.
   EXPECT_EQ(read_bytes(c.title_path()).size(), 0u);
   EXPECT_EQ(read_bytes(c.extended_path()).size(), 0u);
@@ -301,7 +301,8 @@ TEST(ReserveExtendedRecord, WritesTheFreeRecordBlankBeforeAnythingLinksToIt) {
   const Case cases[] = {
       {"a reset file", records(1, 0), 2},
       {"an erased record before the end", records(5, 3), 3},
-      {"a file that was never prepared", "", 1},
+      {"a file that was never prepared", "", 2},
+      {"record 1 erased: it stays the placeholder's", extended_bytes(ErasedKind), 2},
       {"a thousand records: 1001 is past the end", records(1000, 0), 1001},
       {"record 1001 erased", records(1001, 1001), 1001},
   };
@@ -316,6 +317,15 @@ TEST(ReserveExtendedRecord, WritesTheFreeRecordBlankBeforeAnythingLinksToIt) {
     EXPECT_EQ(after.substr((k.expected - 1) * 201, 201), extended_bytes(TypedKind, ' '));
     EXPECT_EQ(c.store.extended.kind(), TypedKind);
   }
+}
+
+TEST(ReserveExtendedRecord, AFileNeverPreparedGetsThePlaceholderFirstAsTheResetWritesIt) {
+  Catalogue c;
+  c.open();
+  ASSERT_EQ(reserve_extended_record(c.store), 2);
+  EXPECT_EQ(read_bytes(c.extended_path()),
+            extended_bytes(PlaceholderKind, ' ') + extended_bytes(TypedKind, ' '));
+  EXPECT_EQ(reserve_extended_record(c.store), 3);
 }
 
 TEST(ReserveExtendedRecord, AFullFileGivesNoneAndWritesNothing) {
@@ -388,7 +398,7 @@ TEST(Store, DamagedFilesReadWithoutHarm) {
        title_bytes(0),
        "",
        "010291000000$12.50AB",
-       {0, true, 0, 2, 1}},
+       {0, true, 0, 2, 2}},
       {"unprintable bytes everywhere",
        std::string(167 * 3, '\x01'),
        std::string(402, '\xff'),

@@ -1,5 +1,5 @@
-// check: one line for each thing the files hold that the record layout does not allow, and
-// --repair: copies first, then only the mends that lose nothing.
+// check: one line for each thing the files hold that no form can have written (notes for odd
+// values the forms do store), and --repair: copies first, then only the mends that lose nothing.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -66,6 +66,44 @@ TEST(Check, FieldsLeftBlankByAnEmptyChangeAreNoDamage) {
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
+TEST(Check, ValuesTheFormsStoreAreNotesWithStatusZero) {
+  // Any key is a code, and a change of the year, running time or counter keeps what was typed.
+  Catalogue c;
+  Files files = sound_files();
+  change_title(files, 1, [](auto& t) {
+    t.set_year("8h");
+    t.set_running_time("1a");
+    t.set_counter_index("T39r");
+  });
+  change_title(files, 2, [](auto& t) {
+    t.set_year(" 5");
+    t.set_medium("H");
+    t.set_classification("Q");
+    t.set_chroma("X");
+    t.set_sound("");
+    t.set_noise_reduction("\x84");
+  });
+  c.write(files);
+  for (bool repair : {false, true}) {
+    auto run = c.check(repair);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "note: REELCHRN.DAT record 1: year \"8h\" is not a number, kept as typed\n"
+              "note: REELCHRN.DAT record 1: running time \"1a \" is not a number, kept as typed\n"
+              "note: REELCHRN.DAT record 1: counter \"T39r\" is not a counter reading, kept as "
+              "typed\n"
+              "note: REELCHRN.DAT record 2: medium \"H\" is not in its code table\n"
+              "note: REELCHRN.DAT record 2: classification \"Q\" is not in its code table\n"
+              "note: REELCHRN.DAT record 2: chroma \"X\" is not in its code table\n"
+              "note: REELCHRN.DAT record 2: sound \" \" is not in its code table\n"
+              "note: REELCHRN.DAT record 2: noise reduction \"\xC3\xA4\" is not in its code table\n"
+              "note: REELCHRN.DAT record 2: year \" 5\" is not a number, kept as typed\n"
+              "the catalogue is sound\n");
+    EXPECT_TRUE(c.files() == files) << "notes are never mended";
+    EXPECT_FALSE(std::filesystem::exists(c.path("REELCHRN.DAT.bak")));
+  }
+}
+
 TEST(Check, EachDamageIsOneLine) {
   struct Case {
     const char* name;
@@ -119,34 +157,18 @@ TEST(Check, EachDamageIsOneLine) {
       {"unknown kind",
        [](Files& f) { f.extended[201] = 7; },
        {"REELCHR2.Dat record 2: kind 7 is none of 0, 99 (c), 101 (e) and 255"}},
-      {"codes",
+      {"codes no form stores",
        [](Files& f) {
          change_title(f, 2, [](auto& t) {
-           t.set_medium("Q");
-           t.set_classification("z");
-           t.set_chroma("X");
-           t.set_sound("");
-           t.set_noise_reduction("?");
+           t.set_medium(std::string(1, '\0'));
            t.set_rating("P1");
          });
        },
-       {"REELCHRN.DAT record 2: medium \"Q\" is not in its code table",
-        "REELCHRN.DAT record 2: classification \"z\" is not in its code table",
-        "REELCHRN.DAT record 2: chroma \"X\" is not in its code table",
-        "REELCHRN.DAT record 2: sound \" \" is not in its code table",
-        "REELCHRN.DAT record 2: noise reduction \"?\" is not in its code table",
+       {"REELCHRN.DAT record 2: medium \" \" holds a NUL byte, which no form stores",
         "REELCHRN.DAT record 2: rating \"P1\" is not in its code table"}},
-      {"numbers that do not read",
-       [](Files& f) {
-         change_title(f, 1, [](auto& t) {
-           t.set_year(" 5");
-           t.set_running_time("1a");
-           t.set_counter_index("1-2");
-         });
-       },
-       {"REELCHRN.DAT record 1: year \" 5\" does not read",
-        "REELCHRN.DAT record 1: running time \"1a \" does not read",
-        "REELCHRN.DAT record 1: counter \"1-2 \" does not read"}},
+      {"a NUL byte in a typed field",
+       [](Files& f) { change_title(f, 1, [](auto& t) { t.set_counter_index(std::string("1\0", 2)); }); },
+       {"REELCHRN.DAT record 1: counter \"1   \" holds a NUL byte, which no form stores"}},
       {"purchase data that does not read",
        [](Files& f) { f.purchases.replace(20, 20, "ab0291000000abc     "); },
        {"REELCHR3.DAT record 2: date purchased \"ab0291\" does not read",
@@ -227,6 +249,7 @@ Files damaged_files() {
   files.extended += std::string(201, '\0');                     // NUL gap, unlinked
   files.purchases.replace(2 * 20, 20, "ab0291000000 1      ");  // date: left alone
   files.purchases.replace(9 * 20, 20, std::string(20, '\0'));   // NUL gap
+  files.purchases += "tail";                                    // bytes after the last record
   return files;
 }
 
@@ -242,7 +265,7 @@ TEST(CheckRepair, MendsExactlyWhatIsSafeAndKeepsCopies) {
                          "cleared (mended)\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("9 findings, 7 mended; the files as they were are in *.bak\n"),
+  EXPECT_NE(run.out.find("10 findings, 8 mended; the files as they were are in *.bak\n"),
             std::string::npos)
       << run.out;
 
@@ -266,6 +289,7 @@ TEST(CheckRepair, MendsExactlyWhatIsSafeAndKeepsCopies) {
   erased.set_kind(store::ErasedKind);
   expected.extended.replace(2 * 201, 201, erased.bytes());
   expected.purchases.replace(9 * 20, 20, store::PurchaseRecord{}.bytes());
+  expected.purchases.resize(1000 * 20);
   Files after = c.files();
   EXPECT_EQ(after.titles, expected.titles);
   EXPECT_EQ(after.extended, expected.extended);

@@ -60,13 +60,51 @@ TEST(Import, AppliesTheNewTitleFormsRules) {
   EXPECT_EQ(purchase_at(files, 2), ".+    .+    00000000");
 
   EXPECT_EQ(title_at(files, 3).year(), "85");
-  EXPECT_EQ(title_at(files, 3).running_time(), "000");
+  EXPECT_EQ(title_at(files, 3).running_time(), "0  ") << "as typed";
   EXPECT_EQ(title_at(files, 3).rating(), "P3");
   EXPECT_EQ(purchase_at(files, 3), "000000123199 12     ");
   EXPECT_EQ(title_at(files, 4).year(), "00");
   EXPECT_EQ(title_at(files, 4).rating(), "XX");
   EXPECT_EQ(purchase_at(files, 4), "000000000000 .5     ");
   EXPECT_EQ(title_at(files, 5).status(), store::FreeMarker);
+}
+
+TEST(Import, TakesEveryCodeYearAndCounterTheFormsStore) {
+  // Any key is a code; a change of the year, running time or counter keeps what was typed.
+  struct Case {
+    const char* column;
+    const char* typed;
+    std::string stored;
+  } cases[] = {
+      {"medium", "h", "H"},           {"medium", "1", "1"},
+      {"medium", "\" \"", " "},       {"medium", "", "O"},
+      {"classification", "q", "Q"},   {"chroma", "\xC3\xA4", "\x84"},
+      {"sound", "\xE2\x98\xBA", "\x01"}, {"noise_reduction", "?", "?"},
+      {"year", "8h", "8h"},           {"year", "0", "0 "},
+      {"year", "1900", "00"},         {"year", "19", "19"},
+      {"year", "", "00"},             {"year", "\" 7\"", "7 "},
+      {"running_time", "0", "0  "},   {"running_time", "\" 9x\"", " 9x"},
+      {"running_time", "", "000"},    {"counter_index", "T39r", "T39r"},
+      {"counter_index", "\" 1\"", " 1  "}, {"counter_index", "", "0000"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.column) + " " + each.typed);
+    Catalogue c;
+    c.reset();
+    auto run = c.import_text(std::string("title,") + each.column + "\nA," + each.typed + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    store::TitleRecord title = title_at(c.files(), 1);
+    const std::string column = each.column;
+    std::string stored = column == "medium"           ? title.medium()
+                         : column == "classification" ? title.classification()
+                         : column == "chroma"         ? title.chroma()
+                         : column == "sound"          ? title.sound()
+                         : column == "noise_reduction" ? title.noise_reduction()
+                         : column == "year"           ? title.year()
+                         : column == "running_time"   ? title.running_time()
+                                                      : title.counter_index();
+    EXPECT_EQ(stored, each.stored);
+  }
 }
 
 TEST(Import, CostsKeepTheirValueExactlyInEightCharacters) {
@@ -111,6 +149,17 @@ TEST(Import, DescriptionsInBothForms) {
   std::string paragraph = files.extended.substr(402 + 1);
   EXPECT_EQ(paragraph.substr(50, 11), "second line");
   EXPECT_EQ(paragraph.substr(100), std::string(100, ' '));
+}
+
+TEST(Import, ADescriptionFileNeverPreparedGetsThePlaceholderFirst) {
+  Catalogue c;
+  auto run = c.import_text("title,extended_form,extended_1\nTABLE,table,row one\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  Files files = c.files();
+  EXPECT_EQ(title_at(files, 1).extended_record(), 2);
+  ASSERT_EQ(files.extended.size(), 2u * 201);
+  EXPECT_EQ(static_cast<std::uint8_t>(files.extended[0]), store::PlaceholderKind);
+  EXPECT_EQ(files.extended[201], 99);
 }
 
 TEST(Import, NumberedRowsTakeTheirSlotsAndTheOthersTheFirstFreeOnes) {
@@ -183,6 +232,13 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
       {header + ",A,2001,,,,,\n", "import.csv:2: year: \"2001\" is not a year from 1900 to 1999"},
       {header + ",A,85a,,,,,\n", "import.csv:2: year: \"85a\" is not a year"},
       {header + ",A,,PG13,,,,\n", "import.csv:2: rating: \"PG13\" is not a rating"},
+      {"title,medium\nA,VV\n", "import.csv:2: medium: \"VV\" is not a medium code"},
+      {"title,sound\nA,\xE4\xB8\xAD\n", "import.csv:2: sound: holds U+4E2D, which the PC"},
+      {"title,running_time\nA,1200\n",
+       "import.csv:2: running_time: is 4 characters long; the field holds 3"},
+      {"title,counter_index\nA,1\t2\n", "import.csv:2: counter_index: holds U+0009, which the PC"},
+      {"title,counter_index\nA,12:345\n",
+       "import.csv:2: counter_index: is 6 characters long; the field holds 4"},
       {header + ",A,,,12.345.6,,,\n", "import.csv:2: cost: \"12.345.6\" is not a cost"},
       {header + ",A,,,-5,,,\n", "import.csv:2: cost: \"-5\" is not a cost"},
       {header + ",A,,,9E99,,,\n", "import.csv:2: cost: \"9E99\" is not a cost"},
@@ -229,14 +285,14 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
 TEST(Import, EveryRefusedRowIsReported) {
   Catalogue c;
   c.reset();
-  auto run = c.import_text("title,year,medium\nGOOD,85,V\nBAD,x,V\nGOOD,,B\nWORSE,y,Q\n");
+  auto run = c.import_text("title,year,medium\nGOOD,85,V\nBAD,x85,V\nGOOD,,B\nWORSE,2y5,QQ\n");
   EXPECT_EQ(run.status, 1);
   const std::string file = c.path("import.csv");
   EXPECT_EQ(run.err,
-            file + ":3: year: \"x\" is not a year from 1900 to 1999 (or its last two digits)\n" +
+            file + ":3: year: \"x85\" is not a year from 1900 to 1999 (or two characters at most)\n" +
                 file +
-                ":5: year: \"y\" is not a year from 1900 to 1999 (or its last two digits)\n" +
-                file + ":5: medium: \"Q\" is not a medium code (B, V, C, U, L, X, E, O)\n" +
+                ":5: year: \"2y5\" is not a year from 1900 to 1999 (or two characters at most)\n" +
+                file + ":5: medium: \"QQ\" is not a medium code, which is one character\n" +
                 "reelchronicle: nothing was imported\n");
 }
 
@@ -368,7 +424,7 @@ TEST(Import, IntoADirectoryWithoutACatalogue) {
 
   // A refused import leaves such a directory without files.
   Catalogue empty;
-  EXPECT_EQ(empty.import_text("title,year\nA,x\n").status, 1);
+  EXPECT_EQ(empty.import_text("title,year\nA,123\n").status, 1);
   EXPECT_FALSE(std::filesystem::exists(empty.path(store::TitleFileName)));
 }
 

@@ -1,5 +1,6 @@
 // Export, import into a freshly reset catalogue, export again: the same file, and every title
-// and purchase record byte for byte (the description may land in another extended record).
+// and purchase record byte for byte (the description may land in another extended record),
+// over catalogues with every value the forms store; and check finds no damage in either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,18 +54,26 @@ struct RandomCatalogue {
     record.set_title(title);
     record.set_artist(text(28, false));
     record.set_short_description(text(76, false));
+    // The year, running time and counter as the new-title form stores them, or as typed into
+    // a change of one field: any characters, blanks first or only blanks included.
     std::string year = pick<std::string>({"00", "99", "01", "5 ", digits(2)});
-    record.set_year(year == "00" || year == "0 " ? "00" : year);
+    record.set_year(pick<std::string>({year == "0 " ? "00" : year, text(2, false)}));
     std::string minutes = pick<std::string>({"000", "999", "1", digits(number(1, 3))});
-    record.set_running_time(std::stoi(minutes) == 0 ? "000" : minutes);
+    record.set_running_time(
+        pick<std::string>({std::stoi(minutes) == 0 ? "000" : minutes, text(3, false)}));
     std::string counter;
     for (int k = number(1, 4); k > 0; --k) counter += pick({'0', '9', '.', '/', ':'});
-    record.set_counter_index(pick<std::string>({"0000", counter}));
-    record.set_medium(std::string(1, pick({'B', 'V', 'C', 'U', 'L', 'X', 'E', 'O'})));
-    record.set_classification(std::string(1, "ACDMWKSIOHNPUX"[number(0, 13)]));
-    record.set_chroma(pick<std::string>({"B", "C"}));
-    record.set_sound(pick<std::string>({"M", "H", "S", "R"}));
-    record.set_noise_reduction(pick<std::string>({"Y", "N"}));
+    record.set_counter_index(pick<std::string>({"0000", counter, text(4, false)}));
+    // Any key is a code: the tables' letters, and every PC character but NUL, letters upper-cased.
+    auto code = [&](std::string_view table) {
+      if (number(0, 1) == 0) return std::string(1, table[number(0, int(table.size()) - 1)]);
+      return text(1, true).append(" ").substr(0, 1);
+    };
+    record.set_medium(code("BVCULXEO"));
+    record.set_classification(code("ACDMWKSIOHNPUX"));
+    record.set_chroma(code("BC"));
+    record.set_sound(code("MHSR"));
+    record.set_noise_reduction(code("YN"));
     record.set_rating(pick<std::string>({"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"}));
     return record;
   }
@@ -138,9 +147,21 @@ struct RandomCatalogue {
   }
 };
 
-// Every byte of the title record but the extended record number.
-std::string without_link(std::string record) {
-  return record.replace(163, 2, "..");
+// Every byte of the title record but the extended record number, with the fields that a change
+// left empty as the import stores them (the export gives them as the form's empty values) and
+// the year without leading blanks (the export shows it so).
+std::string as_imported(const std::string& bytes) {
+  store::TitleRecord record;
+  record.assign(bytes);
+  auto blank = [](const std::string& field) {
+    return field.find_first_not_of(' ') == std::string::npos;
+  };
+  std::string year = record.year();
+  year.erase(0, std::min(year.find_first_not_of(' '), year.size()));
+  record.set_year(year.empty() ? "00" : year);
+  if (blank(record.running_time())) record.set_running_time("000");
+  if (blank(record.counter_index())) record.set_counter_index("0000");
+  return std::string(record.bytes()).replace(163, 2, "..");
 }
 
 void expect_round_trip(unsigned seed, tools::Format format) {
@@ -149,6 +170,9 @@ void expect_round_trip(unsigned seed, tools::Format format) {
   Catalogue original;
   const Files files = random.files();
   original.write(files);
+  // Whatever the forms store is no damage.
+  auto checked = original.check();
+  EXPECT_EQ(checked.status, 0) << checked.out;
   auto first = original.export_as(format);
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_GT(std::count(first.out.begin(), first.out.end(), '\n'), 40) << "titles to carry";
@@ -161,13 +185,14 @@ void expect_round_trip(unsigned seed, tools::Format format) {
   auto second = copy.export_as(format);
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(copy.check().status, 0);
 
   const Files after = copy.files();
   ASSERT_EQ(after.titles.size(), files.titles.size());
   for (std::size_t n = 1; n <= 1000; ++n) {
     std::string was = files.titles.substr((n - 1) * 167, 167);
     if (was[0] != store::InUseMarker) continue;
-    EXPECT_EQ(without_link(after.titles.substr((n - 1) * 167, 167)), without_link(was))
+    EXPECT_EQ(as_imported(after.titles.substr((n - 1) * 167, 167)), as_imported(was))
         << "title " << n;
     EXPECT_EQ(after.purchases.substr((n - 1) * 20, 20), files.purchases.substr((n - 1) * 20, 20))
         << "purchase " << n;
