@@ -23,6 +23,10 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// The store's rollback journal, on the disk from before a step's first write until its last
+// one is made: while it is there, the files hold half a step.
+constexpr const char* StoreJournalName = "REELCHRN.JNL";
+
 constexpr std::int64_t TrustedAge = 20'000'000;  // nanoseconds
 constexpr int ReadAttempts = 200;
 constexpr auto RetryPause = std::chrono::milliseconds(10);
@@ -58,6 +62,7 @@ const ledger::TitleFacts* Snapshot::title(int number) const {
 }
 
 struct CatalogueReader::Stamp {
+  bool journal = false;
   std::vector<FileStamp> files;
   friend bool operator==(const Stamp&, const Stamp&) = default;
 };
@@ -69,6 +74,8 @@ CatalogueReader::~CatalogueReader() = default;
 
 CatalogueReader::Stamp CatalogueReader::stamp() const {
   Stamp stamp;
+  stamp.journal = files_.is_regular_file(
+      platform::RecordFile::resolve(files_, directory_, StoreJournalName));
   for (const char* name : {store::TitleFileName, store::ExtendedFileName, store::PurchaseFileName})
     stamp.files.push_back(stamp_of(platform::RecordFile::resolve(files_, directory_, name)));
   // The ledger with the files SQLite keeps beside it while it writes.
@@ -79,6 +86,7 @@ CatalogueReader::Stamp CatalogueReader::stamp() const {
 }
 
 bool CatalogueReader::settled(const Stamp& stamp) const {
+  if (stamp.journal) return false;
   const std::int64_t trusted = now() - TrustedAge;
   for (const FileStamp& file : stamp.files)
     if (file.exists && (file.modified > trusted || file.changed > trusted)) return false;

@@ -286,7 +286,9 @@ TEST(Serve, AChangeWhileTheProgramHoldsTheCatalogueIsRefused) {
 }
 
 // Another process changes title 1 and its purchase record together, over and over, as two
-// writes; a page never shows one half of a change with the other half of the one before.
+// writes inside one step of the store's journal (on the disk from before the first write to
+// after the last); a page never shows one half of a change with the other half of the one
+// before, however long the writer is held up between the two.
 TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
   Shelf shelf;
   Server server(shelf.dir.path.string());
@@ -296,12 +298,15 @@ TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
     const std::string alpha = title("ALPHA", "", "80").bytes(), bravo = title("BRAVO", "", "80").bytes();
     int titles = ::open((directory + "/REELCHRN.DAT").c_str(), O_WRONLY);
     int purchases = ::open((directory + "/REELCHR3.DAT").c_str(), O_WRONLY);
+    const std::string journal = directory + "/REELCHRN.JNL";
     for (int round = 0; round < 60; ++round) {
       const bool a = round % 2 == 0;
+      ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0644));
       if (::pwrite(titles, (a ? alpha : bravo).data(), 167, 0) != 167) ::_exit(1);
-      ::usleep(2000);
+      ::usleep(round % 10 == 0 ? 60000 : 2000);
       if (::pwrite(purchases, a ? "010190010190 1      " : "010190010190 2      ", 20, 0) != 20)
         ::_exit(1);
+      ::unlink(journal.c_str());
       ::usleep(25000);
     }
     ::_exit(0);
