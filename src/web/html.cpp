@@ -15,6 +15,7 @@ body{margin:0;font:16px/1.4 system-ui,sans-serif;color:#111;background:#f4f4ef}
 header{background:#14532d;color:#fff;padding:.5em 1em}
 header a{color:#fff;margin-right:1em}
 h1{font-size:1.3em;margin:.2em 0}
+h1,h2,p,legend{overflow-wrap:anywhere}
 main{padding:.5em 1em;max-width:72em}
 a{color:#14532d}
 table{border-collapse:collapse;width:100%;background:#fff}
@@ -28,7 +29,8 @@ td.n,th.n{text-align:right;white-space:nowrap}
 form.search{display:flex;gap:.5em;margin:.5em 0;flex-wrap:wrap}
 form.search input[type=search]{flex:1;min-width:10em;font-size:1em;padding:.3em}
 fieldset{margin:.5em 0;background:#fff}
-input,button{font-size:1em}
+input,button{font-size:1em;max-width:100%}
+fieldset label{display:inline-block;margin:.2em .6em .2em 0}
 h2{font-size:1.15em;margin:1em 0 .3em}
 pre{font:1em/1.3 monospace;white-space:pre-wrap;overflow-wrap:anywhere;margin:0}
 table.description{width:auto}
@@ -44,6 +46,7 @@ table.cards thead{display:none}
 table.cards tr{display:block;border-bottom:2px solid #14532d;padding:.3em 0}
 table.cards td{display:block;border:0;padding:.1em .5em;text-align:left;overflow-wrap:anywhere}
 table.cards td:empty{display:none}
+dl{grid-template-columns:8.5em minmax(0,1fr);gap:.2em .6em}
 table.cards td::before{content:attr(data-label) ": ";font-weight:bold}
 }
 )";

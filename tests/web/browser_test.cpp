@@ -2,11 +2,16 @@
 // screenshots go to $REELCHRONICLE_SCREENS when it is set (docs/screens keeps them), else to a
 // temporary directory.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "support/catalogue.h"
 #include "web/serve_support.h"
@@ -111,6 +116,145 @@ TEST(Browser, ListTitleAndStatsPagesRenderOnAPhoneAndADesktop) {
       browse(browser, "--screenshot='" + file + "' --window-size=" + std::to_string(width) +
                           ",800 '" + server.url(page.path) + "'");
       EXPECT_EQ(png_size(file), std::make_pair(width, 800)) << file;
+    }
+  }
+}
+
+// The browser driven over its debugging pipe (descriptors 3 and 4, messages ended by a NUL
+// byte), for what the command line cannot do: a phone's viewport with scripts off.
+class DrivenBrowser {
+ public:
+  explicit DrivenBrowser(const std::string& browser) {
+    int to_browser[2], from_browser[2];
+    EXPECT_EQ(::pipe(to_browser), 0);
+    EXPECT_EQ(::pipe(from_browser), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int in = ::dup(to_browser[0]), out = ::dup(from_browser[1]);
+      ::dup2(in, 3);
+      ::dup2(out, 4);
+      ::freopen("/dev/null", "w", stderr);
+      std::string profile = "--user-data-dir=" + profile_.path.string();
+      std::vector<const char*> argv{browser.c_str(), "--headless", "--disable-gpu",
+                                    "--disable-quic", "--no-first-run",
+                                    "--disable-background-networking",
+                                    "--disable-component-update", "--disable-sync",
+                                    profile.c_str(), "--remote-debugging-pipe"};
+      if (::geteuid() == 0) argv.push_back("--no-sandbox");
+      argv.push_back(nullptr);
+      ::execv(browser.c_str(), const_cast<char* const*>(argv.data()));
+      ::_exit(127);
+    }
+    ::close(to_browser[0]);
+    ::close(from_browser[1]);
+    to_ = to_browser[1];
+    from_ = from_browser[0];
+    auto target = call("Target.createTarget", {{"url", "about:blank"}}, false);
+    auto attached = call("Target.attachToTarget",
+                         {{"targetId", target["targetId"]}, {"flatten", true}}, false);
+    session_ = attached.value("sessionId", "");
+  }
+  ~DrivenBrowser() {
+    send({{"id", ++id_}, {"method", "Browser.close"}});
+    ::close(to_);
+    ::close(from_);
+    int status = 0;
+    for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(100'000);
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+  }
+  DrivenBrowser(const DrivenBrowser&) = delete;
+  DrivenBrowser& operator=(const DrivenBrowser&) = delete;
+
+  // The result of one command; null when no answer came in time.
+  nlohmann::json call(const std::string& method, const nlohmann::json& params = nlohmann::json::object(),
+                      bool in_page = true) {
+    const int id = ++id_;
+    nlohmann::json message{{"id", id}, {"method", method}, {"params", params}};
+    if (in_page) message["sessionId"] = session_;
+    send(message);
+    auto answer = next([&](const nlohmann::json& m) { return m.value("id", 0) == id; });
+    return answer.is_null() ? answer : answer["result"];
+  }
+  // Waits for an event of the page; false when none came in time.
+  bool event(const std::string& method) {
+    return !next([&](const nlohmann::json& m) { return m.value("method", "") == method; }).is_null();
+  }
+
+ private:
+  void send(const nlohmann::json& message) {
+    std::string bytes = message.dump();
+    bytes += '\0';
+    EXPECT_EQ(::write(to_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  template <typename Wanted>
+  nlohmann::json next(Wanted wanted) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      for (auto end = pending_.find('\0'); end != std::string::npos; end = pending_.find('\0')) {
+        auto message = nlohmann::json::parse(pending_.substr(0, end), nullptr, false);
+        pending_.erase(0, end + 1);
+        if (wanted(message)) return message;
+      }
+      pollfd entry{from_, POLLIN, 0};
+      if (::poll(&entry, 1, 500) <= 0) continue;
+      char buffer[65536];
+      ssize_t got = ::read(from_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return nullptr;
+  }
+
+  TempDir profile_;
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1, id_ = 0;
+  std::string session_, pending_;
+};
+
+TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
+  const std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  TempDir dir;
+  testing_support::Catalogue catalogue;
+  // Words longer than the screen is wide, in every column that has text.
+  catalogue.titles[1] = title(std::string(40, 'W'), std::string(28, 'M'), "77", "U", "I");
+  catalogue.titles[1].short_description = std::string(76, 'D');
+  catalogue.titles[1].extended_form = 2;
+  catalogue.titles[1].extended_record = 2;
+  catalogue.descriptions[2] = std::string(200, 'X');
+  catalogue.extended_records = 2;
+  catalogue.titles[2] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
+  catalogue.write(dir.path.string());
+  web_testing::Server server(dir.path.string(), {"--allow-changes"});
+  std::smatch token;
+  std::string page = server.get("/title/1").body;
+  ASSERT_TRUE(std::regex_search(page, token, std::regex("name=\"token\" value=\"([0-9a-f]+)\"")));
+  ASSERT_EQ(server.post("/title/1/lend", "to=" + std::string(60, 'B') + "&token=" + token[1].str())
+                .status,
+            200);
+
+  DrivenBrowser phone(browser);
+  ASSERT_FALSE(phone.call("Emulation.setScriptExecutionDisabled", {{"value", true}}).is_null());
+  ASSERT_FALSE(phone
+                   .call("Emulation.setDeviceMetricsOverride",
+                         {{"width", 360}, {"height", 800}, {"deviceScaleFactor", 2}, {"mobile", true}})
+                   .is_null());
+  ASSERT_FALSE(phone.call("Page.enable").is_null());
+  for (const std::string path : {"/", "/title/1", "/loans", "/stats", "/?q=year%3A1977"}) {
+    phone.call("Page.navigate", {{"url", server.url(path)}});
+    ASSERT_TRUE(phone.event("Page.loadEventFired")) << path;
+    auto widths = phone.call("Runtime.evaluate",
+                             {{"expression",
+                               "[document.documentElement.scrollWidth, innerWidth, "
+                               "document.body.innerText.includes('MICHAEL') || "
+                               "document.body.innerText.includes('BBBB')]"},
+                              {"returnByValue", true}})["result"]["value"];
+    ASSERT_TRUE(widths.is_array()) << path;
+    EXPECT_EQ(widths[1], 360) << path;
+    EXPECT_LE(widths[0].get<int>(), widths[1].get<int>()) << path;
+    if (path != "/stats") {
+      EXPECT_EQ(widths[2], true) << path;
     }
   }
 }
