@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "entry/entry.h"
+#include "ledger/commands.h"
 #include "web/internal.h"
 
 namespace web {
@@ -85,6 +86,53 @@ std::vector<Bar> viewings_by_month(const Snapshot& snapshot) {
   return bars;
 }
 
+std::string money(long long cents) {
+  const std::string text = entry::money_text(cents);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// The figures of `stats` beside its bars: cost, loans, and what is watched and what is not.
+std::string summary(const Snapshot& snapshot) {
+  long long cents = 0;
+  int with_cost = 0, on_loan = 0, late = 0, never = 0, not_for_a_year = 0;
+  std::vector<const ledger::TitleFacts*> watched;
+  const long long today = ledger::day_number(snapshot.today);
+  for (const ledger::TitleFacts& facts : snapshot.titles) {
+    if (facts.purchase.cost_value() > 0) {
+      cents += entry::cost_cents(facts.purchase.cost());
+      ++with_cost;
+    }
+    if (facts.ledger.loan) {
+      ++on_loan;
+      late += ledger::overdue(*facts.ledger.loan, snapshot.today);
+    }
+    if (!facts.ledger.viewings.empty()) watched.push_back(&facts);
+    const std::string viewed = facts.viewed();
+    if (!ledger::parse_date(viewed))
+      ++never;
+    else if (today - ledger::day_number(viewed) > 365)
+      ++not_for_a_year;
+  }
+  std::stable_sort(watched.begin(), watched.end(), [](const auto* a, const auto* b) {
+    return a->ledger.viewings.size() > b->ledger.viewings.size();
+  });
+  std::string html = "<dl>\n<dt>Titles</dt><dd>" + std::to_string(snapshot.titles.size()) +
+                     "</dd>\n<dt>Cost</dt><dd>" + money(cents) + " in all";
+  if (with_cost > 0)
+    html += ", " + money(cents / with_cost) + " on average over " + std::to_string(with_cost) +
+            (with_cost == 1 ? " title" : " titles") + " with a cost";
+  html += "</dd>\n<dt>On loan</dt><dd>" + std::to_string(on_loan) + ", overdue " +
+          std::to_string(late) + "</dd>\n<dt>Never watched</dt><dd>" + std::to_string(never) +
+          "</dd>\n<dt>Not watched for a year</dt><dd>" + std::to_string(not_for_a_year) +
+          "</dd>\n<dt>Most watched</dt><dd>";
+  for (std::size_t i = 0; i < watched.size() && i < 5; ++i)
+    html += (i > 0 ? "<br>" : "") + title_link(*watched[i]) + " (" +
+            std::to_string(watched[i]->ledger.viewings.size()) + ")";
+  if (watched.empty()) html += "no viewing recorded";
+  html += "</dd>\n</dl>\n";
+  return html;
+}
+
 }  // namespace
 
 Page loans_page(const Snapshot& snapshot) {
@@ -120,11 +168,7 @@ Page loans_page(const Snapshot& snapshot) {
 }
 
 Page stats_page(const Snapshot& snapshot) {
-  const std::size_t total = snapshot.titles.size();
-  std::size_t on_loan = 0;
-  for (const ledger::TitleFacts& facts : snapshot.titles) on_loan += facts.ledger.loan.has_value();
-  std::string html = "<p>" + std::to_string(total) + (total == 1 ? " title" : " titles") + ", " +
-                     std::to_string(on_loan) + " on loan.</p>\n";
+  std::string html = summary(snapshot);
   html += bar_chart("By medium", count_by(snapshot, medium_shown));
   html += bar_chart("By program type", count_by(snapshot, classification_shown));
   html += bar_chart("By decade", count_by(snapshot, decade_of));

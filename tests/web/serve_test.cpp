@@ -92,6 +92,24 @@ TEST(Serve, PagesAndTheirStatus) {
   EXPECT_EQ(server.stop(), 0);
 }
 
+TEST(Serve, AnAddressThatDoesNotReadOrIsTakenIsRefused) {
+  Shelf shelf;
+  for (const char* address : {"localhost:8080", "127.0.0.1", "127.0.0.1:99999", "127.0.0.1:-1",
+                              "::1:8080", "[::1]", "127.0.0.1:80a"}) {
+    auto run = testing_support::run_program(shelf.dir, std::string("serve --listen ") + address, "");
+    EXPECT_EQ(run.status, 2) << address;
+    EXPECT_NE(at(run.err, "is not ADDRESS:PORT"), std::string::npos) << run.err;
+  }
+  Server first(shelf.dir.path.string());
+  auto second = testing_support::run_program(
+      shelf.dir, "serve --listen 127.0.0.1:" + std::to_string(first.port), "");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(at(second.err, "cannot listen on"), std::string::npos) << second.err;
+  auto help = testing_support::run_program(shelf.dir, "serve --help", "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(at(help.out, "--allow-changes"), std::string::npos);
+}
+
 TEST(Serve, CatalogueTextIsEscapedAndShownAsUtf8) {
   Shelf shelf;
   Server server(shelf.dir.path.string());
@@ -269,6 +287,12 @@ TEST(Serve, FormsLendReturnAndWatchedWithTheToken) {
   EXPECT_NE(at(page.body, "<dd>2026-01-02</dd>"), std::string::npos);  // last viewed
   EXPECT_NE(at(page.body, "<td>2026-01-02</td><td>with &lt;i&gt;friends</td>"), std::string::npos);
   EXPECT_EQ(server.post("/title/2/watched", "on=someday&token=" + token).status, 409);
+  std::string stats = server.get("/stats").body;
+  EXPECT_NE(at(stats, "<dt>Most watched</dt><dd><a href=\"/title/2\">ALIEN</a> (1)"),
+            std::string::npos)
+      << stats;
+  EXPECT_NE(at(stats, "<dt>Cost</dt><dd>$12.50 in all, $12.50 on average over 1 title with a cost"),
+            std::string::npos);
 }
 
 TEST(Serve, AChangeWhileTheProgramHoldsTheCatalogueIsRefused) {
