@@ -47,7 +47,9 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
                  "where printed lines go; file:PATH appends to PATH\n"
                  "(default file:LPT1.TXT in the current directory);\n"
                  "cups:QUEUE prints on that queue of the printing service,\n"
-                 "cups: on your default printer")
+                 "cups: on your default printer;\n"
+                 "pdf:PATH writes each printout as PATH numbered, a PDF\n"
+                 "(listing.pdf gives listing-001.pdf, listing-002.pdf ...)")
       ->type_name("SINK");
   std::string sound = "on";
   app.add_option("--sound", sound, "play the tunes (default on; the beep is the bell)")
@@ -114,9 +116,9 @@ int main(int argc, char** argv) {
   if (auto status = parse(argc, argv, options)) return *status;
   auto sink = platform::make_printer_sink(options.printer);
   if (!sink) {
-    std::cerr << "reelchronicle: unknown printer " << options.printer
-              << (platform::cups_built_in() ? " (use file:PATH, cups:QUEUE or cups:)\n"
-                                            : " (use file:PATH; this build has no CUPS)\n");
+    std::cerr << "reelchronicle: unknown printer " << options.printer << " (use file:PATH"
+              << (platform::cups_built_in() ? ", cups:QUEUE, cups:" : "")
+              << (platform::pdf_built_in() ? ", pdf:PATH" : "") << ")\n";
     return 2;
   }
   // One program per catalogue: a second one would write over the first one's records.

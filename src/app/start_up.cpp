@@ -27,6 +27,9 @@ void bind_handlers(Program& p) {
   });
   keyboard.bind(9, [&p] { entry::add_purchase_details(p); });
   keyboard.bind(10, [&p] { help::show_instructions(p); });
+  // While a finished printout is watched, the screen stands as the operation goes on from, and
+  // only F1 works.
+  p.printer.set_between_looks([&p] { p.keyboard.check_point_only(1); });
 }
 
 }  // namespace

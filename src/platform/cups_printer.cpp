@@ -10,6 +10,9 @@
 
 #include "platform/errors.h"
 #include "platform/shared_library.h"
+#ifdef REELCHRONICLE_HAVE_CAIRO
+#include "platform/pdf_pages.h"
+#endif
 
 namespace platform {
 namespace {
@@ -41,10 +44,13 @@ bool has_reason(const std::vector<std::string>& keywords, std::initializer_list<
   return false;
 }
 
-bool has_error_reason(const std::string& reasons) {
+// An -error reason other than paper, which has rules of its own.
+bool has_other_error_reason(const std::string& reasons) {
   std::istringstream list(reasons);
   for (std::string word; std::getline(list, word, ',');)
-    if (word.size() > 6 && word.compare(word.size() - 6, 6, "-error") == 0) return true;
+    if (word.size() > 6 && word.compare(word.size() - 6, 6, "-error") == 0 &&
+        !has_reason(reason_keywords(word), {"media-empty", "media-needed"}))
+      return true;
   return false;
 }
 
@@ -60,31 +66,47 @@ CupsState destination_state(const cups_dest_t* dest, decltype(&::cupsGetOption) 
   return state;
 }
 
+// A queue without a driver, which passes the bytes to the printer as they are.
+bool raw_queue(const cups_dest_t* dest, decltype(&::cupsGetOption) get_option) {
+  const char* model = get_option("printer-make-and-model", dest->num_options, dest->options);
+  return model && std::string(model) == "Local Raw Printer";
+}
+
 }  // namespace
 
 CupsVerdict cups_verdict(const CupsState& state) {
   constexpr int Stopped = 5;
   auto keywords = reason_keywords(state.printer_reasons);
-  bool job_waiting = state.job_state == IPP_JSTATE_PENDING || state.job_state == IPP_JSTATE_HELD ||
-                     state.job_state == IPP_JSTATE_PROCESSING;
-  // A paper-out stop also reads "paused": the paper comes first. A stale paper reason on a
-  // queue that printed our job is no fault.
+  const bool paper = has_reason(keywords, {"media-empty", "media-needed"});
+  const bool processing = state.job_state == IPP_JSTATE_PROCESSING;
+  // A stale paper reason on a queue that printed our job is no fault.
   if (state.job_state == IPP_JSTATE_COMPLETED) return {};
-  if (has_reason(keywords, {"media-empty", "media-needed"}) &&
-      (job_waiting || state.printer_state == Stopped))
-    return {false, error::OutOfPaper};
+  // Paper is judged for our own job only. A paper-out stop also reads "paused": the paper comes
+  // first. A reason left from before our job fails it only when it is still there after our
+  // backend has had the time to clear it.
+  if (paper) {
+    if (state.printer_state == Stopped || state.job_state == IPP_JSTATE_HELD ||
+        state.job_state == IPP_JSTATE_STOPPED)
+      return {false, error::OutOfPaper};
+    const bool raised_for_us = !state.paper_before_job || (processing && state.processing_a_while);
+    if (raised_for_us && (processing || state.job_state == IPP_JSTATE_PENDING))
+      return {false, error::OutOfPaper};
+  }
   if (state.job_state == IPP_JSTATE_CANCELED || state.job_state == IPP_JSTATE_ABORTED)
     return {false, error::DeviceFault};
   if (state.printer_state == Stopped || !state.accepting || state.job_state == IPP_JSTATE_STOPPED)
     return {false, error::DeviceTimeout};
   if (state.job_state == 0) return {};
-  if (has_error_reason(state.printer_reasons)) return {false, error::DeviceFault};
+  if (has_other_error_reason(state.printer_reasons)) return {false, error::DeviceFault};
+  const bool offline =
+      has_reason(keywords, {"offline", "connecting-to-device", "timed-out", "shutdown"});
+  // A slow printer is no fault: once its backend has had our job for a moment without
+  // complaint, the printout is on its way.
+  if (processing && state.processing_a_while && !paper && !offline) return {};
   if (!state.window_closed) return {true, 0};
   // Held at the end is a job the scheduler keeps for a later retry (its error policy after a
   // failing backend): it would print by surprise long after this printout was reported done.
-  if (state.job_state == IPP_JSTATE_HELD ||
-      has_reason(keywords, {"offline", "connecting-to-device", "timed-out", "shutdown"}))
-    return {false, error::DeviceTimeout};
+  if (state.job_state == IPP_JSTATE_HELD || offline) return {false, error::DeviceTimeout};
   // Still printing, or queued behind someone else's job: it will come out.
   return {};
 }
@@ -148,7 +170,14 @@ CupsPrinterSink::CupsPrinterSink(std::string queue, CupsTiming timing, std::stri
     : queue_(std::move(queue)), timing_(std::move(timing)), library_(std::move(library)) {}
 
 CupsPrinterSink::~CupsPrinterSink() {
-  if (http_ && job_) cups_->cupsFinishDocument(http_, destination_.c_str());
+  if (driver_ && !job_ && !pages_.empty()) {
+    try {
+      send_pages();
+    } catch (const DeviceError&) {
+      // The program is ending: there is nobody left to tell.
+    }
+  }
+  if (http_ && document_open_) cups_->cupsFinishDocument(http_, destination_.c_str());
   if (http_) cups_->httpClose(http_);
 }
 
@@ -177,9 +206,11 @@ void CupsPrinterSink::drop() noexcept {
     }
   }
   job_ = 0;
+  checked_ = driver_ = document_open_ = watching_ = false;
+  pages_.clear();
 }
 
-void CupsPrinterSink::start_job() {
+void CupsPrinterSink::check_destination() {
   if (!cups_) {
     auto cups = std::make_unique<Cups>(library_);
     // Without libcups the printing service cannot be reached: a printer that does not answer.
@@ -196,21 +227,51 @@ void CupsPrinterSink::start_job() {
   if (!dest) fail(error::DeviceTimeout);
   destination_ = dest->name;
   CupsState state = destination_state(dest, cups_->cupsGetOption);
+  driver_ = !raw_queue(dest, cups_->cupsGetOption);
   cups_->cupsFreeDests(1, dest);
   if (int number = cups_verdict(state).error) fail(number);
-
-  job_ = cups_->cupsCreateJob(http_, destination_.c_str(), JobName, 0, nullptr);
-  if (!job_) fail(cups_request_error(cups_->cupsLastError()));
-  if (cups_->cupsStartDocument(http_, destination_.c_str(), job_, JobName, CUPS_FORMAT_TEXT, 1) !=
-      HTTP_STATUS_CONTINUE)
-    fail(error::DeviceFault);
+  paper_before_job_ =
+      has_reason(reason_keywords(state.printer_reasons), {"media-empty", "media-needed"});
+  checked_ = true;
 }
 
-void CupsPrinterSink::send(std::string_view bytes) {
-  if (!job_) start_job();
+void CupsPrinterSink::create_job(const char* format) {
+  job_ = cups_->cupsCreateJob(http_, destination_.c_str(), JobName, 0, nullptr);
+  if (!job_) fail(cups_request_error(cups_->cupsLastError()));
+  if (cups_->cupsStartDocument(http_, destination_.c_str(), job_, JobName, format, 1) !=
+      HTTP_STATUS_CONTINUE)
+    fail(error::DeviceFault);
+  document_open_ = true;
+}
+
+void CupsPrinterSink::write(std::string_view bytes) {
   http_status_t status = cups_->cupsWriteRequestData(http_, bytes.data(), bytes.size());
   if (status == HTTP_STATUS_ERROR) fail(error::DeviceTimeout);
   if (status != HTTP_STATUS_CONTINUE) fail(error::DeviceFault);
+}
+
+void CupsPrinterSink::send(std::string_view bytes) {
+  if (!checked_) check_destination();
+  if (driver_) {
+    pages_ += bytes;
+    return;
+  }
+  if (!job_) create_job(CUPS_FORMAT_TEXT);
+  write(bytes);
+}
+
+void CupsPrinterSink::send_pages() {
+#ifdef REELCHRONICLE_HAVE_CAIRO
+  if (auto pdf = pdf_pages(pages_)) {
+    create_job(CUPS_FORMAT_PDF);
+    write(*pdf);
+    pages_.clear();
+    return;
+  }
+#endif
+  create_job(CUPS_FORMAT_TEXT);
+  write(pages_);
+  pages_.clear();
 }
 
 bool CupsPrinterSink::observe(CupsState& state) {
@@ -235,23 +296,39 @@ bool CupsPrinterSink::observe(CupsState& state) {
 }
 
 void CupsPrinterSink::end_job() {
-  if (!job_) return;
+  if (!checked_) return;
+  if (driver_) send_pages();
   if (cups_->cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK)
     fail(cups_request_error(cups_->cupsLastError()));
-  // Queued is not printed: the job is watched until it is done or the window closes.
-  const auto step = std::max(timing_.poll, std::chrono::milliseconds(1));
-  for (std::chrono::milliseconds watched{0};; watched += step) {
-    CupsState state;
-    if (!observe(state)) fail(error::DeviceTimeout);
-    state.window_closed = watched >= timing_.window;
-    CupsVerdict verdict = cups_verdict(state);
-    if (verdict.error) fail(verdict.error);
-    if (!verdict.wait) break;
-    wait(step);
+  document_open_ = false;
+  checked_ = driver_ = false;
+  // Queued is not printed: the job is watched until it is safe or the window closes.
+  watching_ = true;
+  watched_ = processing_ = std::chrono::milliseconds{0};
+}
+
+bool CupsPrinterSink::watching() {
+  if (!watching_) return false;
+  CupsState state;
+  if (!observe(state)) fail(error::DeviceTimeout);
+  state.paper_before_job = paper_before_job_;
+  state.processing_a_while = processing_ >= timing_.moment;
+  state.window_closed = watched_ >= timing_.window;
+  CupsVerdict verdict = cups_verdict(state);
+  if (verdict.error) fail(verdict.error);
+  if (!verdict.wait) {
+    cups_->httpClose(http_);
+    http_ = nullptr;
+    job_ = 0;
+    watching_ = false;
+    return false;
   }
-  cups_->httpClose(http_);
-  http_ = nullptr;
-  job_ = 0;
+  const auto step = std::max(timing_.poll, std::chrono::milliseconds(1));
+  wait(step);
+  watched_ += step;
+  processing_ = state.job_state == IPP_JSTATE_PROCESSING ? processing_ + step
+                                                         : std::chrono::milliseconds{0};
+  return true;
 }
 
 void CupsPrinterSink::abort_job() noexcept {

@@ -1,6 +1,9 @@
 #pragma once
 // The printer as a queue of the system's printing service (CUPS). Built only when CMake finds
-// libcups; make_printer_sink hands it out for "cups:QUEUE" and "cups:".
+// libcups; make_printer_sink hands it out for "cups:QUEUE" and "cups:". A raw queue (no driver)
+// gets the printed bytes as they are, line by line; a queue with a driver gets each printout at
+// its end as PDF pages of the line printer's sheets (platform/pdf_pages.h), or as plain text in
+// a build without cairo.
 #include <cups/cups.h>
 
 #include <chrono>
@@ -19,6 +22,12 @@ struct CupsState {
   bool accepting = true;
   int job_state = 0;           // 0 before our job exists, else the IPP job state 3 to 9
   bool window_closed = false;  // the time for watching a finished job is up
+  // A paper reason was on the printer before our job was created: it may be left from an
+  // earlier job, and only our job's backend can clear it.
+  bool paper_before_job = false;
+  // Our job has been processing for a moment (see CupsTiming): the backend has taken it and had
+  // the time to report what it found.
+  bool processing_a_while = false;
 };
 
 // Go on (the job printed, or nothing is wrong yet), keep watching, or fail with the PC's error
@@ -32,10 +41,11 @@ CupsVerdict cups_verdict(const CupsState& state);
 // The PC's error number for a failed request of ours.
 int cups_request_error(ipp_status_t status);
 
-// How long a finished job is watched, and how the program waits between two looks; tests put
-// in a clock of their own.
+// How long a finished job is watched at most, how long it must have been processing to pass,
+// and how the program waits between two looks; tests put in a clock of their own.
 struct CupsTiming {
   std::chrono::milliseconds window{5000};
+  std::chrono::milliseconds moment{500};
   std::chrono::milliseconds poll{150};
   std::function<void(std::chrono::milliseconds)> sleep;  // empty: the real clock
   int connect_ms = 3000;
@@ -55,10 +65,16 @@ class CupsPrinterSink : public PrinterSink {
 
   void send(std::string_view bytes) override;
   void end_job() override;
+  bool watching() override;
   void abort_job() noexcept override;
 
  private:
-  void start_job();
+  // The destination's state before the first line: a printer that cannot print fails there.
+  void check_destination();
+  void create_job(const char* format);
+  void write(std::string_view bytes);
+  // A driver queue's printout, as PDF pages where cairo is at hand, as plain text otherwise.
+  void send_pages();
   // The destination's state and our job's, or nothing when the scheduler does not answer.
   bool observe(CupsState& state);
   // Closes the connection and cancels our job, so nothing of it prints later.
@@ -74,7 +90,15 @@ class CupsPrinterSink : public PrinterSink {
   std::unique_ptr<Cups> cups_;  // opened at the first print
   http_t* http_ = nullptr;
   std::string destination_;
+  bool checked_ = false;    // the destination was looked at for this printout
+  bool driver_ = false;     // the queue has a driver: the printout is kept for send_pages
+  std::string pages_;       // a driver queue's printout so far
+  bool paper_before_job_ = false;
   int job_ = 0;
+  bool document_open_ = false;
+  // The watch of a job handed on: how long it has gone on, and our job been processing.
+  bool watching_ = false;
+  std::chrono::milliseconds watched_{0}, processing_{0};
 };
 
 }  // namespace platform

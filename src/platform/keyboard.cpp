@@ -61,6 +61,7 @@ void Keyboard::take(const KeyPress& press) {
   }
   // Its handler would draw over the open window and its one save area.
   if (held_for_window_[*trap]) return;
+  if (only_live_ && *trap != only_live_) return;
   // A handler's own key does not start it again while it runs.
   if (s->running) return;
   struct Running {
@@ -75,6 +76,15 @@ void Keyboard::check_point() {
   input_.present(screen_);
   if (traps_held_) return;
   while (auto press = input_.read(false)) take(*press);
+}
+
+void Keyboard::check_point_only(int live) {
+  struct Only {
+    int& live;
+    ~Only() { live = 0; }
+  } only{only_live_};
+  only_live_ = live;
+  check_point();
 }
 
 Key Keyboard::wait_key() {

@@ -56,6 +56,9 @@ class Keyboard {
   // A step boundary of a long loop: shows the screen, runs the handlers of trapped keys
   // pressed meanwhile and queues the other keys.
   void check_point();
+  // A check point at which only the trap `live` may run; other trapped keys are dropped, as
+  // while a window is open, and ordinary keys join the queue.
+  void check_point_only(int live);
   // A fixed pause made of check points.
   void pause(std::chrono::milliseconds duration);
   // While traps are held (the error trap), check points read nothing and no handler runs;
@@ -90,6 +93,7 @@ class Keyboard {
   std::array<Slot, Slots> slots_{};
   std::deque<Key> queue_;
   bool traps_held_ = false;
+  int only_live_ = 0;  // during check_point_only
   bool window_open_ = false;
   std::array<bool, Slots> held_for_window_{};
 };

@@ -14,6 +14,9 @@
 #ifdef REELCHRONICLE_HAVE_CUPS
 #include "platform/cups_printer.h"
 #endif
+#ifdef REELCHRONICLE_HAVE_CAIRO
+#include "platform/pdf_printer.h"
+#endif
 
 namespace platform {
 namespace {
@@ -111,11 +114,23 @@ std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option) {
 #ifdef REELCHRONICLE_HAVE_CUPS
   if (option.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinterSink>(option.substr(5));
 #endif
+#ifdef REELCHRONICLE_HAVE_CAIRO
+  if (option.rfind("pdf:", 0) == 0 && option.size() > 4)
+    return std::make_unique<PdfFileSink>(option.substr(4));
+#endif
   return nullptr;
 }
 
 bool cups_built_in() {
 #ifdef REELCHRONICLE_HAVE_CUPS
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool pdf_built_in() {
+#ifdef REELCHRONICLE_HAVE_CAIRO
   return true;
 #else
   return false;
@@ -170,6 +185,8 @@ void LinePrinter::end_line() {
 void LinePrinter::end_job() {
   if (!line_.empty()) end_line();
   sink_->end_job();
+  while (sink_->watching())
+    if (between_looks_) between_looks_();
 }
 
 void LinePrinter::abort_job() noexcept {

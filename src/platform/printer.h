@@ -3,6 +3,7 @@
 // CR LF after each line, no form feed. Text is code page 437 bytes; the control codes 0 to 31
 // and 127 are printed as blanks, so no other byte than the line end controls the printer.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +20,13 @@ class PrinterSink {
   virtual ~PrinterSink() = default;
   // Sends the bytes of whole lines, each ended by CR LF.
   virtual void send(std::string_view bytes) = 0;
-  // The operation is over. A failure found only now throws DeviceError as well.
+  // The operation is over: its job is handed on. A failure found only now throws DeviceError
+  // as well.
   virtual void end_job() {}
+  // After end_job, one look at a job that a printer may still fail: true while it is worth
+  // another look (the sink waits a moment on its own clock first), false once the job is safe.
+  // A failure seen throws DeviceError.
+  virtual bool watching() { return false; }
   // The operation failed: what is left of its job is dropped, so nothing prints later.
   virtual void abort_job() noexcept {}
 };
@@ -52,11 +58,12 @@ class FilePrinterSink : public PrinterSink {
   bool regular_ = false;
 };
 
-// A sink from the --printer option: "file:PATH", and with CUPS built in "cups:QUEUE" or "cups:"
-// for the user's default destination; nothing for anything else.
+// A sink from the --printer option: "file:PATH", with CUPS built in "cups:QUEUE" or "cups:" for
+// the user's default destination, with cairo built in "pdf:PATH"; nothing for anything else.
 std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option);
-// Whether this build can print through CUPS.
+// Whether this build can print through CUPS, and to PDF files.
 bool cups_built_in();
+bool pdf_built_in();
 
 class LinePrinter {
  public:
@@ -78,8 +85,12 @@ class LinePrinter {
   // The column the next character takes.
   int position() const { return static_cast<int>(line_.size()) + 1; }
 
-  // The end of one print operation: a line still open is ended and the job finished.
+  // The end of one print operation: a line still open is ended, the job finished and watched
+  // until it is safe from the printer.
   void end_job();
+  // Run between two looks at a finished job: the program shows its screen there and lets F1
+  // end it.
+  void set_between_looks(std::function<void()> step) { between_looks_ = std::move(step); }
   // After any failure: the half-built line is dropped and the job abandoned.
   void abort_job() noexcept;
 
@@ -91,6 +102,7 @@ class LinePrinter {
   void check_paper();
 
   PrinterSink* sink_;
+  std::function<void()> between_looks_;
   std::string line_;
   bool out_of_paper_ = false;
 };

@@ -58,7 +58,6 @@ void print_card(Program& p) {
   print_line(printer, " " + std::to_string(p.shell.TitleNumber) + " ");
   printer.end_line();
   printer.end_line();
-  printer.end_job();
 }
 
 }  // namespace
@@ -81,11 +80,14 @@ void print_title_label(Program& p) {
     p.printer.end_line();
     p.printer.tab(3);
     print_line(p.printer, p.store.title.title());
-    p.printer.end_job();
   }
   console::beep(p);
   close_window(p);
-  if (printed) console::wait_key(p);
+  // The job is watched over the title display it goes back to.
+  if (printed) {
+    p.printer.end_job();
+    console::wait_key(p);
+  }
   console::resume_key_strip(p);
 }
 
@@ -102,6 +104,7 @@ void print_index_card(Program& p) {
   print_card(p);
   console::beep(p);
   close_window(p);
+  p.printer.end_job();
   console::wait_key(p);
   console::resume_key_strip(p);
 }

@@ -18,6 +18,9 @@
 
 #include "support/catalogue.h"
 #include "support/headless.h"
+#ifdef REELCHRONICLE_HAVE_CUPS
+#include "support/cups_lab.h"
+#endif
 
 namespace {
 
@@ -146,15 +149,18 @@ bool tmux_installed() {
 // after the program has ended, so its exit status and the terminal it left can be read.
 class Pane {
  public:
-  // `prepare` may put files into the program's directory before it starts.
+  // `prepare` may put files into the program's directory before it starts; `arguments` go on
+  // the program's command line as they stand.
   explicit Pane(const std::string& term = "", const std::string& locale = "C.UTF-8",
-                const std::function<void(const std::string&)>& prepare = {})
+                const std::function<void(const std::string&)>& prepare = {},
+                const std::string& arguments = "")
       : socket_(dir_.path.filename().string()) {
     if (prepare) prepare(dir_.path.string());
     std::ofstream(dir_.file("tmux.conf")) << "set -g remain-on-exit on\n";
     std::string command = "LANG=" + locale + " LC_ALL=" + locale + " " +
                           (term.empty() ? "" : "TERM=" + term + " ") +
-                          quoted(REELCHRONICLE_BINARY) + "; status=$?; stty -a > " +
+                          quoted(REELCHRONICLE_BINARY) + " " + arguments +
+                          "; status=$?; stty -a > " +
                           quoted(dir_.file("stty.txt")) + " 2>&1; exit $status";
     started_ = run({"tmux", "-L", socket_, "-f", dir_.file("tmux.conf"), "new-session", "-d", "-c",
                     dir_.path.string(), "-x", "80", "-y", "25", command})
@@ -517,5 +523,41 @@ TEST_F(TerminalEndToEnd, OptionTwoShowsATitleAndF7ItsDetailsUntilF7Again) {
   ASSERT_TRUE(eventually([&] { return pane.dead(); }));
   EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
 }
+
+#ifdef REELCHRONICLE_HAVE_CUPS
+TEST_F(TerminalEndToEnd, F1WhileAPrintoutIsWatchedEndsTheProgramAtOnceAndTheJobStays) {
+  testing_support::CupsLab lab;
+  if (!lab.start()) GTEST_SKIP() << lab.skip_reason();
+  // An off-line printer: the job would be watched for the whole window.
+  ASSERT_EQ(lab.run("echo offline-wait >" + lab.output_path() + ".mode"), 0);
+  Pane pane(
+      "", "C.UTF-8",
+      [](const std::string& directory) {
+        testing_support::Catalogue catalogue;
+        testing_support::TitleFields title;
+        title.title = "STAR WARS";
+        catalogue.titles = {{1, title}};
+        catalogue.write(directory);
+      },
+      "--printer cups:lp1");
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
+  pane.keys({"6"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Please Enter Type of Listing desired"); }))
+      << pane.text_at(20, 1, 80);
+  pane.keys({"Enter"});
+  // The job is with the scheduler and the program watches it.
+  ASSERT_TRUE(eventually([&] { return !lab.jobs_left().empty(); }));
+  EXPECT_TRUE(pane.shows("SCANNING FILES...")) << "the listing's own screen, not a frozen one";
+  EXPECT_FALSE(pane.shows("WARNING !!!"));
+  pane.keys({"F1"});
+  ASSERT_TRUE(eventually([&] { return pane.dead(); }, 2s)) << "F1 does not wait for the watch";
+  EXPECT_EQ(pane.format("#{pane_dead_status}"), "0");
+  // What was sent stays sent: the printer prints it once it is back.
+  ASSERT_EQ(lab.run("echo ok >" + lab.output_path() + ".mode"), 0);
+  ASSERT_TRUE(lab.wait_for_output(10));
+  EXPECT_NE(lab.output().find("STAR WARS"), std::string::npos);
+}
+#endif
 
 }  // namespace

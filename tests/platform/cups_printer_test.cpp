@@ -56,6 +56,39 @@ TEST(CupsVerdict, StatesOfTheQueueAndTheJobMapOntoThePcErrors) {
       {"queued behind another job when time is up", {4, "none", true, 3, true}, false, 0},
       {"held for a retry, still in time", {3, "none", true, 4, false}, true, 0},
       {"held for a retry when time is up", {3, "none", true, 4, true}, false, error::DeviceTimeout},
+      // Paper is judged for our own job: a reason from before it is left from an earlier job
+      // until our backend has had the time to clear it.
+      {"stale paper reason, our job waits its turn",
+       {3, "media-empty-error", true, 3, false, true},
+       true,
+       0},
+      {"stale paper reason as our backend starts",
+       {4, "media-empty-error", true, 5, false, true, false},
+       true,
+       0},
+      {"stale paper reason still there after a while",
+       {4, "media-empty-error", true, 5, false, true, true},
+       false,
+       error::OutOfPaper},
+      {"stale paper reason, our job held for it",
+       {3, "media-empty-error", true, 4, false, true},
+       false,
+       error::OutOfPaper},
+      {"stale paper reason, the queue stopped for it",
+       {5, "media-empty-error,paused", true, 3, false, true},
+       false,
+       error::OutOfPaper},
+      {"stale paper reason when time is up, never taken",
+       {3, "media-empty-error", true, 3, true, true},
+       false,
+       0},
+      // A slow printer: once the backend has had our job for a moment without complaint.
+      {"processing a while, no fault", {4, "none", true, 5, false, false, true}, false, 0},
+      {"processing a while, off line", {4, "offline-report", true, 5, false, false, true}, true, 0},
+      {"processing a while, a report only",
+       {4, "toner-low-report", true, 5, false, false, true},
+       false,
+       0},
   };
   for (const auto& c : cases) {
     CupsVerdict verdict = cups_verdict(c.state);
@@ -150,6 +183,60 @@ TEST_F(CupsPrinting, APrinterThatCannotPrintIsReportedAndLeavesNoJobBehind) {
     }
     EXPECT_EQ(lab.output(), "");
   }
+}
+
+TEST_F(CupsPrinting, OutOfPaperIsReportedAndOnceThePaperIsInTheNextPrintoutArrives) {
+  struct Case {
+    const char* what;
+    std::string policy;
+    std::string mode;
+  } cases[] = {
+      {"a backend that waits for paper", "abort-job", "paperout-wait"},
+      {"a backend that fails, retried later", "retry-job", "paperout-fail"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(lab.run("lpadmin -p lp1 -o printer-error-policy=" + c.policy + " && echo " + c.mode +
+                      " >" + lab.output_path() + ".mode"),
+              0);
+    EXPECT_EQ(print_two_lines("lp1"), error::OutOfPaper);
+    EXPECT_EQ(lab.jobs_left(), "") << "the job is cancelled, so it does not print later";
+    // The paper is loaded; the scheduler still shows the reason until a backend clears it.
+    ASSERT_EQ(lab.run("echo ok >" + lab.output_path() + ".mode"), 0);
+    EXPECT_EQ(lab.run("lpstat -l -p lp1 | grep -q media-empty"), 0);
+    EXPECT_EQ(print_two_lines("lp1"), 0);
+    ASSERT_TRUE(lab.wait_for_output(15));
+    EXPECT_EQ(lab.output(), "REEL \x82\xB0\r\n    two\r\n");
+    EXPECT_EQ(print_two_lines("lp1"), 0) << "and so on, with no step by hand";
+    ASSERT_TRUE(lab.wait_for_output(30));
+    ASSERT_EQ(lab.run(": >" + lab.output_path()), 0);
+  }
+}
+
+TEST_F(CupsPrinting, ASlowPrinterIsLeftToPrintOnceItHasHadTheJobForAMoment) {
+  // The backend takes the job only after 20 s: a printer warming up, not a fault.
+  ASSERT_EQ(lab.run("echo slow >" + lab.output_path() + ".mode"), 0);
+  CupsTiming timing = lab.timing();
+  timing.window = std::chrono::seconds(5);
+  timing.poll = std::chrono::milliseconds(100);
+  std::chrono::milliseconds watched{0};
+  timing.sleep = [&watched](std::chrono::milliseconds step) {
+    watched += step;
+    std::this_thread::sleep_for(step);
+  };
+  CupsPrinterSink sink("lp1", timing);
+  LinePrinter printer(sink);
+  int looks = 0;
+  printer.set_between_looks([&looks] { ++looks; });
+  printer.print("slow");
+  printer.end_job();
+  // However long the scheduler takes to start the backend, the watch ends a moment after it
+  // has, not at the end of the window.
+  EXPECT_LT(watched, timing.window - std::chrono::seconds(2));
+  EXPECT_GE(watched, timing.moment) << "not on the first look that says processing";
+  EXPECT_GE(looks, 1);
+  EXPECT_EQ(lab.output(), "") << "the printer has not taken the job yet";
+  EXPECT_NE(lab.jobs_left(), "") << "and it is still the scheduler's to print";
 }
 
 TEST_F(CupsPrinting, AJobThatNeverPrintsIsGivenUpWhenItsWindowClosesOnTheProgramsClock) {

@@ -2,6 +2,8 @@
 #ifdef REELCHRONICLE_HAVE_CUPS
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "platform/cups_printer.h"
 #include "support/cups_lab.h"
@@ -76,6 +78,37 @@ TEST_F(CupsListingTest, AQueueThatCannotPrintGivesTheWarningAndTheMenu) {
     }
   }
   EXPECT_EQ(lab.output(), "");
+}
+
+TEST_F(CupsListingTest, OnASlowPrinterTheProgramGoesOnWhileThePrinterWarmsUp) {
+  ASSERT_EQ(lab.run("echo slow >" + lab.output_path() + ".mode"), 0);
+  platform::CupsPrinterSink queue("lp1", lab.timing());
+  Headless& h = print_on(queue, "6{Enter}x{dump}");
+  EXPECT_TRUE(h.input.showed("Hit any key to RETURN to MENU"));
+  EXPECT_NE(h.dumps.str().find("VIDEO MENU"), std::string::npos);
+  EXPECT_FALSE(h.input.showed("WARNING !!!"));
+  EXPECT_EQ(lab.output(), "") << "back at the menu before the printer took the job";
+  EXPECT_NE(lab.jobs_left(), "");
+}
+
+TEST_F(CupsListingTest, WhileAJobIsWatchedTheScreenShowsWhereTheProgramGoesOn) {
+  // Off line: the job is watched to the end of its window, then given up.
+  ASSERT_EQ(lab.run("echo offline-wait >" + lab.output_path() + ".mode"), 0);
+  platform::CupsTiming timing = lab.timing();
+  timing.window = std::chrono::milliseconds(600);
+  platform::CupsPrinterSink queue("lp1", timing);
+  Headless& h = print_on(queue, "21{Enter}{F3} ");
+  const auto& shown = h.input.shown;
+  auto warning = std::find_if(shown.begin(), shown.end(), [](const std::string& dump) {
+    return dump.find("WARNING !!!") != std::string::npos;
+  });
+  ASSERT_NE(warning, shown.end());
+  ASSERT_NE(warning, shown.begin());
+  const std::string& watched = *(warning - 1);
+  EXPECT_EQ(watched.find("HIT SPACE BAR TO START PRINTING"), std::string::npos)
+      << "the window is closed while the job is watched:\n" << watched;
+  EXPECT_NE(watched.find("JAWS"), std::string::npos) << "over the title display";
+  ASSERT_EQ(lab.run("echo ok >" + lab.output_path() + ".mode"), 0);
 }
 
 TEST_F(CupsListingTest, EndingTheProgramMidJobSendsWhatWasPrinted) {

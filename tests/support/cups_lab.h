@@ -1,13 +1,15 @@
 #pragma once
 // A private print scheduler for one test: started in a temporary directory, listening only on a
 // socket there, with the raw queue lp1 (the default destination) whose backend appends every
-// job to a file. The machine's own scheduler is never used.
+// job to a file, and when cups-filters is installed the driver queue pdf1 (its generic PDF
+// printer) whose backend does the same. The machine's own scheduler is never used.
 #ifdef REELCHRONICLE_HAVE_CUPS
 #include <cups/cups.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -23,6 +25,25 @@ struct CupsLab {
   std::string socket() const { return dir.file("cups.sock"); }
   std::string output_path() const { return dir.file("out.txt"); }
   std::string output() const { return read_bytes(output_path()); }
+  std::string pdf_output_path() const { return dir.file("pdf-out.txt"); }
+  // Why pdf1 is missing, or nothing.
+  std::string no_driver_queue() const { return read_bytes(dir.file("no-driver-queue")); }
+  // What pdf1's driver made of the next job: a PDF wrapped in the printer's commands, cut out
+  // and written to `path`; false when none arrives (within a bounded while).
+  bool wait_for_pdf(const std::string& path) const {
+    for (int tries = 0; tries < 400; ++tries) {
+      std::string job = read_bytes(pdf_output_path());
+      if (job.find("@PJL EOJ") != std::string::npos) {
+        auto start = job.find("%PDF"), end = job.rfind("%%EOF");
+        if (start == std::string::npos || end == std::string::npos || end < start) return false;
+        std::ofstream(path, std::ios::binary) << job.substr(start, end + 5 - start);
+        std::ofstream(pdf_output_path(), std::ios::trunc);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
 
   // False when no scheduler can run here; skip_reason() says why.
   bool start() {

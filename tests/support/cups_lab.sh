@@ -2,13 +2,17 @@
 # A private print scheduler for the printer tests, in a directory of its own and listening only
 # on a socket there; the machine's own scheduler and /etc/cups are never touched.
 #   cups_lab.sh start LAB [PID]  set up LAB, start the scheduler, add the raw queue lp1 (the
-#                                default); with PID, the scheduler also ends when PID has gone
+#                                default) and, when cups-filters is installed, the driver queue
+#                                pdf1; with PID, the scheduler also ends when PID has gone
 #   cups_lab.sh stop LAB         stop it, with the backends it started
 # Exit status 77: no scheduler can be run here; LAB/skip-reason says why, and the tests skip.
 # lp1's backend appends each job to LAB/out.txt; the word in LAB/out.txt.mode changes what it
-# does: ok; paperout-stop (reports the paper out and stops the queue); offline-wait (reports
-# the printer off line and waits, as real backends do, until the word changes); offline-fail
-# (reports it off line and fails, leaving the job to the queue's error policy).
+# does: ok; paperout-stop (reports the paper out and stops the queue); paperout-fail (reports
+# it and fails, leaving the job to the queue's error policy); paperout-wait and
+# offline-wait (report the paper out or the printer off line and wait, as real backends do,
+# until the word changes); offline-fail (reports it off line and fails, leaving the job to the
+# queue's error policy); slow (takes the job only after 20 s). pdf1's backend does the same with
+# LAB/pdf-out.txt: what the driver made of each job (PDF wrapped in the printer's own commands).
 set -eu
 command=$1
 lab=$2
@@ -41,17 +45,21 @@ if [ $# -eq 0 ]; then echo 'direct testlp "Unknown" "Test printer"'; exit 0; fi
 out=${DEVICE_URI#testlp:}
 mode=$(cat "$out.mode" 2>/dev/null || echo ok)
 case $mode in
-  paperout-stop)
+  paperout-stop | paperout-fail)
     echo 'STATE: +media-empty-error' >&2
     echo 'ERROR: Out of paper.' >&2
-    exit 4 ;;
+    [ "$mode" = paperout-stop ] && exit 4
+    exit 1 ;;
   offline-fail)
     echo 'STATE: +offline-report' >&2
     echo 'ERROR: Printer not connected.' >&2
     exit 1 ;;
-  offline-wait)
-    echo 'STATE: +offline-report' >&2
-    while [ "$(cat "$out.mode" 2>/dev/null)" = offline-wait ]; do sleep 0.1; done ;;
+  offline-wait | paperout-wait)
+    if [ "$mode" = offline-wait ]; then echo 'STATE: +offline-report' >&2
+    else echo 'STATE: +media-empty-error' >&2; fi
+    while [ "$(cat "$out.mode" 2>/dev/null)" = "$mode" ]; do sleep 0.1; done ;;
+  slow)
+    sleep 20 ;;
 esac
 echo 'STATE: -media-empty-error,offline-report' >&2
 if [ $# -ge 6 ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
@@ -111,3 +119,9 @@ until lpstat -r 2>/dev/null | grep -q "is running"; do
 done
 lpadmin -p lp1 -E -v "testlp:$lab/out.txt"
 lpadmin -d lp1
+driver=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+if [ -f "$driver" ]; then
+  lpadmin -p pdf1 -E -v "testlp:$lab/pdf-out.txt" -P "$driver"
+else
+  echo "cups-filters is not installed (no $driver)" >"$lab/no-driver-queue"
+fi
