@@ -11,7 +11,6 @@
 #include <random>
 #include <thread>
 
-#include "platform/errors.h"
 #include "web/bounded_server.h"
 #include "web/internal.h"
 #include "web/web.h"
@@ -88,7 +87,13 @@ bool same_site_form(const httplib::Request& request, const std::string& token) {
   if (!origin.empty() && origin != "http://" + request.get_header_value("Host")) return false;
   if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
     return false;
-  return request.has_param("token") && request.get_param_value("token") == token;
+  // Compared in full whatever differs, so that the time taken tells nothing of the token.
+  const std::string sent = request.get_param_value("token");
+  if (sent.size() != token.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < sent.size(); ++i)
+    difference |= static_cast<unsigned char>(sent[i] ^ token[i]);
+  return difference == 0;
 }
 
 class Site {
@@ -104,7 +109,8 @@ class Site {
          "default-src 'none'; style-src 'unsafe-inline'; img-src data:; form-action 'self'; "
          "frame-ancestors 'none'; base-uri 'none'"},
         {"X-Content-Type-Options", "nosniff"},
-        {"Referrer-Policy", "no-referrer"},
+        // Not no-referrer: a browser then sends "Origin: null" with the pages' own forms.
+        {"Referrer-Policy", "same-origin"},
         {"Cache-Control", "no-store"},
     });
     server.set_pre_routing_handler([this](const httplib::Request& request,

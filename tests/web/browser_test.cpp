@@ -259,4 +259,34 @@ TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
   }
 }
 
+// The forms as a user sends them: the browser adds its own Origin and the page's token.
+TEST(Browser, AFormOfTheTitlePageLendsAndReturns) {
+  const std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  TempDir dir;
+  testing_support::Catalogue catalogue;
+  catalogue.titles[7] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
+  catalogue.write(dir.path.string());
+  web_testing::Server server(dir.path.string(), {"--allow-changes"});
+  DrivenBrowser user(browser);
+  ASSERT_FALSE(user.call("Page.enable").is_null());
+  auto page_text = [&](const std::string& script) {
+    user.call("Runtime.evaluate", {{"expression", script}});
+    EXPECT_TRUE(user.event("Page.loadEventFired")) << script;
+    return user.call("Runtime.evaluate",
+                     {{"expression", "document.body.innerText"}, {"returnByValue", true}})
+        ["result"]["value"]
+            .get<std::string>();
+  };
+  user.call("Page.navigate", {{"url", server.url("/title/7")}});
+  ASSERT_TRUE(user.event("Page.loadEventFired"));
+  std::string lent = page_text(
+      "document.querySelector('input[name=to]').value = 'Ilsa';"
+      "document.querySelector('form[action$=lend]').submit()");
+  EXPECT_NE(lent.find("lent to Ilsa on"), std::string::npos) << lent;
+  EXPECT_NE(server.get("/loans").body.find("Ilsa"), std::string::npos);
+  std::string returned = page_text("document.querySelector('form[action$=return]').submit()");
+  EXPECT_NE(returned.find("returned by Ilsa on"), std::string::npos) << returned;
+}
+
 }  // namespace
