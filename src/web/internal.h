@@ -1,14 +1,13 @@
 #pragma once
 // What the files of the web pages share among themselves.
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/record_file.h"
 #include "ledger/ledger.h"
+#include "platform/record_file.h"
 #include "store/store.h"
 
 namespace web {

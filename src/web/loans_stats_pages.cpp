@@ -1,6 +1,7 @@
 // `/loans`: the titles out, overdue first; `/stats`: the counts of the catalogue as bars.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "entry/entry.h"
 #include "ledger/commands.h"

@@ -1,7 +1,5 @@
 // `/title/N`: one title with every field, its description, its purchase and the ledger's
 // rows, and the forms of the changes when they are allowed.
-#include <algorithm>
-
 #include "entry/entry.h"
 #include "web/internal.h"
 
