@@ -67,7 +67,15 @@ std::string utf8(char32_t ch) {
 
 std::string cp437_to_utf8(const std::string& cp437) {
   std::string out;
-  for (char ch : cp437) out += utf8(cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  out.reserve(cp437.size());
+  for (char ch : cp437) {
+    // Printable ASCII is the same in both, and nearly all of any text.
+    auto code = static_cast<std::uint8_t>(ch);
+    if (code >= 32 && code < 127)
+      out += ch;
+    else
+      out += utf8(cp437_to_unicode(code));
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 #include "ledger/query.h"
@@ -57,21 +58,30 @@ std::string lower(std::string text) {
 // Sorted by the column's text without regard to case, numbers by value; empty cells last
 // either way, and the title number settles ties.
 void sort_rows(std::vector<Row>& rows, std::size_t column, bool descending) {
-  std::vector<std::pair<std::string, std::size_t>> keys;
-  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(lower(rows[i].cells[column]), i);
-  const bool numeric = Columns[column].numeric;
-  auto before = [&](const auto& a, const auto& b) {
-    if (a.first.empty() != b.first.empty()) return b.first.empty();
-    int order = numeric ? (std::stol("0" + a.first) > std::stol("0" + b.first)) -
-                              (std::stol("0" + a.first) < std::stol("0" + b.first))
-                        : a.first.compare(b.first);
-    if (order != 0) return descending ? order > 0 : order < 0;
-    return rows[a.second].number < rows[b.second].number;
+  struct Key {
+    bool empty;
+    long number;       // of a numeric column: the digits at the start of the text
+    std::string text;  // of any other, in lower case
+    std::size_t row;
   };
-  std::stable_sort(keys.begin(), keys.end(), before);
+  const bool numeric = Columns[column].numeric;
+  std::vector<Key> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string& cell = rows[i].cells[column];
+    keys.push_back({cell.empty(), numeric ? std::strtol(cell.c_str(), nullptr, 10) : 0,
+                    numeric ? "" : lower(cell), i});
+  }
+  auto before = [&](const Key& a, const Key& b) {
+    if (a.empty != b.empty) return b.empty;
+    int order = numeric ? (a.number > b.number) - (a.number < b.number) : a.text.compare(b.text);
+    if (order != 0) return descending ? order > 0 : order < 0;
+    return rows[a.row].number < rows[b.row].number;
+  };
+  std::sort(keys.begin(), keys.end(), before);
   std::vector<Row> sorted;
   sorted.reserve(rows.size());
-  for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
+  for (const Key& key : keys) sorted.push_back(std::move(rows[key.row]));
   rows = std::move(sorted);
 }
 
