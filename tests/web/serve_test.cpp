@@ -215,6 +215,38 @@ TEST(Serve, RequestsAreBounded) {
   for (int socket : slow) ::close(socket);
 }
 
+// A connection left idle, after a reply or in the middle of a request, is closed by the
+// server well within a minute.
+TEST(Serve, IdleConnectionsAreClosed) {
+  Shelf shelf;
+  Server server(shelf.dir.path.string());
+  auto connected = [&] {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return socket;
+  };
+  // Reads until the server closes; false when it is still open after a minute.
+  auto closed_by_server = [](int socket) {
+    char buffer[65536];
+    pollfd entry{socket, POLLIN, 0};
+    while (::poll(&entry, 1, 60000) > 0)
+      if (::recv(socket, buffer, sizeof buffer, 0) <= 0) return true;
+    return false;
+  };
+  int kept_alive = connected(), half_sent = connected();
+  const std::string request = "GET /stats HTTP/1.1\r\nHost: x\r\n\r\n";
+  ::send(kept_alive, request.data(), request.size(), MSG_NOSIGNAL);
+  ::send(half_sent, "GET /stats HTTP/1.1\r\nHo", 24, MSG_NOSIGNAL);
+  EXPECT_TRUE(closed_by_server(kept_alive));
+  EXPECT_TRUE(closed_by_server(half_sent));
+  ::close(kept_alive);
+  ::close(half_sent);
+}
+
 TEST(Serve, WithoutAllowChangesThereAreNoFormsAndPostIsForbidden) {
   Shelf shelf;
   Server server(shelf.dir.path.string());
