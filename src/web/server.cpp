@@ -179,7 +179,8 @@ class Site {
     if (!snapshot) {
       send(response, error_page(503, "Busy",
                                 "The catalogue is being changed just now; try again in a "
-                                "moment."));
+                                "moment. (If this stays so, a change was cut off: starting "
+                                "REELCHRONICLE once puts the files right.)"));
       response.set_header("Retry-After", "1");
       return;
     }

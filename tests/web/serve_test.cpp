@@ -367,16 +367,13 @@ TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
     }
     ::_exit(0);
   }
-  std::atomic<int> pages{0}, torn{0}, busy{0};
+  std::atomic<int> pages{0}, torn{0};
   std::vector<std::thread> readers;
   for (int k = 0; k < 4; ++k)
     readers.emplace_back([&] {
       for (int i = 0; i < 40; ++i) {
         Reply reply = server.get("/title/1");
-        if (reply.status == 503) {
-          ++busy;
-          continue;
-        }
+        if (reply.status == 503) continue;  // busy the whole time it tried
         const bool alpha = at(reply.body, "<h1>ALPHA</h1>") != std::string::npos;
         const bool bravo = at(reply.body, "<h1>BRAVO</h1>") != std::string::npos;
         const bool one = at(reply.body, "<dd>$1.00</dd>") != std::string::npos;
@@ -391,6 +388,11 @@ TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(torn, 0);
   EXPECT_GT(pages, 20);
+  // A journal that stays (a step cut off) keeps the pages away from the half-made change.
+  std::ofstream(directory + "/REELCHRN.JNL") << "left by a crash";
+  Reply busy_page = server.get("/title/1");
+  EXPECT_EQ(busy_page.status, 503);
+  EXPECT_NE(at(busy_page.body, "a change was cut off"), std::string::npos);
 }
 
 }  // namespace
