@@ -52,8 +52,8 @@ std::string titles_csv() {
   std::ostringstream csv;
   csv << "number,title,artist,year,medium,rating\n";
   for (int n = 1; n <= 1000; ++n)
-    csv << n << ",THE LONG TITLE NUMBER " << n << " OF THE SHELF,\"Artist & Co, " << n
-        << "\",19" << (10 + n % 90) << ",V,PG\n";
+    csv << n << ",THE LONG TITLE NUMBER " << n << " OF THE SHELF,\"Artist & Co, " << n << "\",19"
+        << (10 + n % 90) << ",V,PG\n";
   return csv.str();
 }
 
@@ -69,8 +69,7 @@ struct Workspace {
     dir = ::mkdtemp(pattern.data());
     std::ofstream(dir / "titles.csv") << titles_csv();
     run(dir, {REELCHRONICLE_BINARY, "import", "titles.csv"});
-    sqlite = run(dir, {"sqlite3", "titles.db",
-                       ".import --csv titles.csv titles",
+    sqlite = run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles",
                        "ALTER TABLE titles ADD COLUMN place",
                        "ALTER TABLE titles ADD COLUMN on_loan_to"}) == 0;
     int out[2];

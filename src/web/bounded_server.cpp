@@ -114,8 +114,7 @@ class BoundedStream : public httplib::Stream {
                     std::min(deadline_, Clock::now() + std::chrono::seconds(bounds_.read_seconds)));
   }
   bool is_writable() const override {
-    return wait_for(socket_, POLLOUT,
-                    Clock::now() + std::chrono::seconds(bounds_.write_seconds));
+    return wait_for(socket_, POLLOUT, Clock::now() + std::chrono::seconds(bounds_.write_seconds));
   }
 
   ssize_t read(char* data, size_t size) override {

@@ -24,8 +24,7 @@ std::string message_of(const std::ostringstream& stream) {
 }
 
 bool program_running(platform::FileSystem& files, const std::string& directory) {
-  if (!files.is_regular_file(
-          platform::RecordFile::resolve(files, directory, store::TitleFileName)))
+  if (!files.is_regular_file(platform::RecordFile::resolve(files, directory, store::TitleFileName)))
     return false;
   return store::InstanceLock(files, directory).held_by_another();
 }

@@ -109,13 +109,15 @@ std::string url_encoded(std::string_view text) {
 std::string document(std::string_view heading, std::string_view body) {
   std::string html;
   html.reserve(body.size() + Stylesheet.size() + 600);
-  html += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
-          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  html +=
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   html += heading;
   html += " - REELCHRONICLE</title>\n<style>";
   html += Stylesheet;
-  html += "</style></head>\n<body><header><nav><a href=\"/\">Titles</a><a href=\"/loans\">On "
-          "loan</a><a href=\"/stats\">Statistics</a></nav><h1>";
+  html +=
+      "</style></head>\n<body><header><nav><a href=\"/\">Titles</a><a href=\"/loans\">On "
+      "loan</a><a href=\"/stats\">Statistics</a></nav><h1>";
   html += heading;
   html += "</h1></header>\n<main>\n";
   html += body;

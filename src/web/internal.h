@@ -77,8 +77,8 @@ class CatalogueReader {
 
 // The query string of the list page.
 struct ListRequest {
-  std::string query;       // the search box, in the find query language
-  std::string sort;        // a column key; empty: by title number
+  std::string query;  // the search box, in the find query language
+  std::string sort;   // a column key; empty: by title number
   bool descending = false;
 };
 Page list_page(const Snapshot& snapshot, const ListRequest& request);

@@ -133,8 +133,9 @@ Page list_page(const Snapshot& snapshot, const ListRequest& request) {
   for (std::size_t column = 0; column < Columns.size(); ++column)
     if (Columns[column].key == request.sort) sorted = column;
   std::string body;
-  body += "<form class=\"search\" method=\"get\" action=\"/\"><input type=\"search\" name=\"q\" "
-          "aria-label=\"Find\" placeholder=\"artist:kubrick year:1960..1979\" value=\"";
+  body +=
+      "<form class=\"search\" method=\"get\" action=\"/\"><input type=\"search\" name=\"q\" "
+      "aria-label=\"Find\" placeholder=\"artist:kubrick year:1960..1979\" value=\"";
   body += escaped(request.query);
   body += "\"><input type=\"hidden\" name=\"sort\" value=\"";
   body += Columns[sorted].key;

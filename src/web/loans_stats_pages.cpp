@@ -34,8 +34,8 @@ std::string bar_chart(std::string_view heading, const std::vector<Bar>& bars) {
   for (const Bar& bar : bars) largest = std::max(largest, bar.count);
   const int height = RowHeight * static_cast<int>(std::max<std::size_t>(bars.size(), 1));
   std::string svg = "<h2>" + std::string(heading) + "</h2>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(Width) +
-         " " + std::to_string(height) + "\" role=\"img\" aria-label=\"" + std::string(heading) +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(Width) + " " +
+         std::to_string(height) + "\" role=\"img\" aria-label=\"" + std::string(heading) +
          "\" font-family=\"sans-serif\" font-size=\"13\">\n";
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const int y = static_cast<int>(i) * RowHeight;
@@ -151,8 +151,9 @@ Page loans_page(const Snapshot& snapshot) {
   if (out.empty()) {
     html += "<p>Every title is here.</p>\n";
   } else {
-    html += "<table class=\"cards\"><thead><tr><th>Title #</th><th>Title</th><th>To</th>"
-            "<th>Since</th><th>Due</th></tr></thead><tbody>\n";
+    html +=
+        "<table class=\"cards\"><thead><tr><th>Title #</th><th>Title</th><th>To</th>"
+        "<th>Since</th><th>Due</th></tr></thead><tbody>\n";
     for (const Out& title : out) {
       const ledger::Loan& loan = *title.facts->ledger.loan;
       html += std::string(title.overdue ? "<tr class=\"overdue\">" : "<tr>") +

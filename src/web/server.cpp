@@ -113,16 +113,16 @@ class Site {
         {"Referrer-Policy", "same-origin"},
         {"Cache-Control", "no-store"},
     });
-    server.set_pre_routing_handler([this](const httplib::Request& request,
-                                          httplib::Response& response) {
-      if (request.method == "GET" || request.method == "HEAD") return Unhandled;
-      if (request.method == "POST" && forms_) return Unhandled;
-      send(response, error_page(403, "Not allowed",
-                                forms_ ? "This page takes no changes."
-                                       : "This catalogue is shown read-only (serve was started "
-                                         "without --allow-changes)."));
-      return Handled;
-    });
+    server.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+          if (request.method == "GET" || request.method == "HEAD") return Unhandled;
+          if (request.method == "POST" && forms_) return Unhandled;
+          send(response, error_page(403, "Not allowed",
+                                    forms_ ? "This page takes no changes."
+                                           : "This catalogue is shown read-only (serve was started "
+                                             "without --allow-changes)."));
+          return Handled;
+        });
     server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
       with_snapshot(response, [&](const Snapshot& snapshot) {
         ListRequest list{request.get_param_value("q"), request.get_param_value("sort"),
@@ -130,12 +130,12 @@ class Site {
         return list_page(snapshot, list);
       });
     });
-    server.Get("/title/([^/]+)", [this](const httplib::Request& request,
-                                        httplib::Response& response) {
-      with_snapshot(response, [&](const Snapshot& snapshot) {
-        return title_page(snapshot, request.matches[1].str(), forms_ ? &*forms_ : nullptr);
-      });
-    });
+    server.Get(
+        "/title/([^/]+)", [this](const httplib::Request& request, httplib::Response& response) {
+          with_snapshot(response, [&](const Snapshot& snapshot) {
+            return title_page(snapshot, request.matches[1].str(), forms_ ? &*forms_ : nullptr);
+          });
+        });
     server.Get("/loans", [this](const httplib::Request&, httplib::Response& response) {
       with_snapshot(response, loans_page);
     });
@@ -291,8 +291,8 @@ int serve(platform::FileSystem& files, const std::string& directory, const Serve
 
 std::function<std::optional<int>()> add_serve_command(CLI::App& app) {
   auto options = std::make_shared<ServeOptions>();
-  CLI::App* serving = app.add_subcommand(
-      "serve", "Show the catalogue of the current directory as web pages.");
+  CLI::App* serving =
+      app.add_subcommand("serve", "Show the catalogue of the current directory as web pages.");
   serving->footer(
       "The pages are the list of titles (sortable, with the search of find), each title,\n"
       "the titles on loan and the statistics. They are read from the files at each request,\n"

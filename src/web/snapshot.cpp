@@ -74,8 +74,8 @@ CatalogueReader::~CatalogueReader() = default;
 
 CatalogueReader::Stamp CatalogueReader::stamp() const {
   Stamp stamp;
-  stamp.journal = files_.is_regular_file(
-      platform::RecordFile::resolve(files_, directory_, StoreJournalName));
+  stamp.journal =
+      files_.is_regular_file(platform::RecordFile::resolve(files_, directory_, StoreJournalName));
   for (const char* name : {store::TitleFileName, store::ExtendedFileName, store::PurchaseFileName})
     stamp.files.push_back(stamp_of(platform::RecordFile::resolve(files_, directory_, name)));
   // The ledger with the files SQLite keeps beside it while it writes.

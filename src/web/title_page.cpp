@@ -91,8 +91,8 @@ std::string ledger_html(const ledger::TitleFacts& facts, const std::string& toda
   } else {
     html += "<table><thead><tr><th>Date</th><th>Note</th></tr></thead><tbody>\n";
     for (const ledger::Viewing& viewing : facts.ledger.viewings)
-      html += "<tr><td>" + escaped(viewing.date) + "</td><td>" + escaped(viewing.note) +
-              "</td></tr>\n";
+      html +=
+          "<tr><td>" + escaped(viewing.date) + "</td><td>" + escaped(viewing.note) + "</td></tr>\n";
     html += "</tbody></table>\n";
   }
   return html;
@@ -114,8 +114,7 @@ Page title_page(const Snapshot& snapshot, std::string_view number_text, const Fo
                 std::string_view note) {
   const ledger::TitleFacts* facts = snapshot.title(title_number(number_text));
   if (!facts)
-    return error_page(404, "No such title",
-                      "There is no title with that number in the catalogue.");
+    return error_page(404, "No such title", "There is no title with that number in the catalogue.");
   const store::TitleRecord& title = facts->title;
   const std::string counter = title.counter_index();
 

@@ -6,11 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "support/catalogue.h"
@@ -45,7 +44,8 @@ std::pair<int, int> png_size(const std::string& path) {
   if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
   auto number = [&](std::size_t at) {
     int value = 0;
-    for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    for (std::size_t i = at; i < at + 4; ++i)
+      value = value * 256 + static_cast<unsigned char>(bytes[i]);
     return value;
   };
   return {number(16), number(20)};
@@ -71,14 +71,15 @@ testing_support::TitleFields title(const std::string& text, const std::string& a
 
 TEST(Browser, ListTitleAndStatsPagesRenderOnAPhoneAndADesktop) {
   const std::string browser = chromium();
-  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  if (browser.empty())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
   TempDir dir;
   testing_support::Catalogue catalogue;
   catalogue.titles[1] = title("STAR WARS", "GEORGE LUCAS", "77", "V", "S");
   catalogue.titles[2] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
   catalogue.titles[3] = title("<SCRIPT>ALERT(1)</SCRIPT>", "NOBODY", "85", "V", "C");
-  catalogue.titles[4] = title("A VERY LONG TITLE THAT GOES ON AND ON", "SOMEBODY WITH A LONG NAME",
-                              "91", "B", "O");
+  catalogue.titles[4] =
+      title("A VERY LONG TITLE THAT GOES ON AND ON", "SOMEBODY WITH A LONG NAME", "91", "B", "O");
   catalogue.titles[1].short_description = "A long time ago in a galaxy far, far away.";
   catalogue.titles[1].extended_form = 1;
   catalogue.titles[1].extended_record = 2;
@@ -97,16 +98,19 @@ TEST(Browser, ListTitleAndStatsPagesRenderOnAPhoneAndADesktop) {
     std::vector<std::string> texts;
   };
   for (const Case& page : std::vector<Case>{
-           {"/", "web-list", {"STAR WARS", "CASABLANCA", "1977", "VHS Tape", "4 titles",
-                              "<SCRIPT>ALERT(1)</SCRIPT>"}},
-           {"/title/1", "web-title", {"GEORGE LUCAS", "Sci-Fi/Horror", "1985-12-31",
-                                      "$19.95", "LUKE SKYWALKER", "Lend"}},
+           {"/",
+            "web-list",
+            {"STAR WARS", "CASABLANCA", "1977", "VHS Tape", "4 titles",
+             "<SCRIPT>ALERT(1)</SCRIPT>"}},
+           {"/title/1",
+            "web-title",
+            {"GEORGE LUCAS", "Sci-Fi/Horror", "1985-12-31", "$19.95", "LUKE SKYWALKER", "Lend"}},
            {"/stats", "web-stats", {"By medium", "Laser Disc", "1940s", "Viewings per month"}}}) {
     // The DOM as the browser built it: the texts are there, and the escaped title stayed text.
     std::string dom = browse(browser, "--dump-dom '" + server.url(page.path) + "'");
     for (const std::string& text : page.texts) {
-      std::string as_dom = text == "<SCRIPT>ALERT(1)</SCRIPT>" ? "&lt;SCRIPT&gt;ALERT(1)&lt;/SCRIPT&gt;"
-                                                               : text;
+      std::string as_dom =
+          text == "<SCRIPT>ALERT(1)</SCRIPT>" ? "&lt;SCRIPT&gt;ALERT(1)&lt;/SCRIPT&gt;" : text;
       EXPECT_NE(dom.find(as_dom), std::string::npos) << page.path << ": " << text;
     }
     EXPECT_EQ(dom.find("<script"), std::string::npos) << page.path;
@@ -135,11 +139,16 @@ class DrivenBrowser {
       ::dup2(out, 4);
       ::freopen("/dev/null", "w", stderr);
       std::string profile = "--user-data-dir=" + profile_.path.string();
-      std::vector<const char*> argv{browser.c_str(), "--headless", "--disable-gpu",
-                                    "--disable-quic", "--no-first-run",
+      std::vector<const char*> argv{browser.c_str(),
+                                    "--headless",
+                                    "--disable-gpu",
+                                    "--disable-quic",
+                                    "--no-first-run",
                                     "--disable-background-networking",
-                                    "--disable-component-update", "--disable-sync",
-                                    profile.c_str(), "--remote-debugging-pipe"};
+                                    "--disable-component-update",
+                                    "--disable-sync",
+                                    profile.c_str(),
+                                    "--remote-debugging-pipe"};
       if (::geteuid() == 0) argv.push_back("--no-sandbox");
       argv.push_back(nullptr);
       ::execv(browser.c_str(), const_cast<char* const*>(argv.data()));
@@ -150,8 +159,8 @@ class DrivenBrowser {
     to_ = to_browser[1];
     from_ = from_browser[0];
     auto target = call("Target.createTarget", {{"url", "about:blank"}}, false);
-    auto attached = call("Target.attachToTarget",
-                         {{"targetId", target["targetId"]}, {"flatten", true}}, false);
+    auto attached =
+        call("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}}, false);
     session_ = attached.value("sessionId", "");
   }
   ~DrivenBrowser() {
@@ -167,7 +176,8 @@ class DrivenBrowser {
   DrivenBrowser& operator=(const DrivenBrowser&) = delete;
 
   // The result of one command; null when no answer came in time.
-  nlohmann::json call(const std::string& method, const nlohmann::json& params = nlohmann::json::object(),
+  nlohmann::json call(const std::string& method,
+                      const nlohmann::json& params = nlohmann::json::object(),
                       bool in_page = true) {
     const int id = ++id_;
     nlohmann::json message{{"id", id}, {"method", method}, {"params", params}};
@@ -178,7 +188,9 @@ class DrivenBrowser {
   }
   // Waits for an event of the page; false when none came in time.
   bool event(const std::string& method) {
-    return !next([&](const nlohmann::json& m) { return m.value("method", "") == method; }).is_null();
+    return !next([&](const nlohmann::json& m) {
+              return m.value("method", "") == method;
+            }).is_null();
   }
 
  private:
@@ -214,7 +226,8 @@ class DrivenBrowser {
 
 TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
   const std::string browser = chromium();
-  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  if (browser.empty())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
   TempDir dir;
   testing_support::Catalogue catalogue;
   // Words longer than the screen is wide, in every column that has text.
@@ -236,20 +249,21 @@ TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
 
   DrivenBrowser phone(browser);
   ASSERT_FALSE(phone.call("Emulation.setScriptExecutionDisabled", {{"value", true}}).is_null());
-  ASSERT_FALSE(phone
-                   .call("Emulation.setDeviceMetricsOverride",
-                         {{"width", 360}, {"height", 800}, {"deviceScaleFactor", 2}, {"mobile", true}})
-                   .is_null());
+  ASSERT_FALSE(
+      phone
+          .call("Emulation.setDeviceMetricsOverride",
+                {{"width", 360}, {"height", 800}, {"deviceScaleFactor", 2}, {"mobile", true}})
+          .is_null());
   ASSERT_FALSE(phone.call("Page.enable").is_null());
   for (const std::string path : {"/", "/title/1", "/loans", "/stats", "/?q=year%3A1977"}) {
     phone.call("Page.navigate", {{"url", server.url(path)}});
     ASSERT_TRUE(phone.event("Page.loadEventFired")) << path;
-    auto widths = phone.call("Runtime.evaluate",
-                             {{"expression",
-                               "[document.documentElement.scrollWidth, innerWidth, "
-                               "document.body.innerText.includes('MICHAEL') || "
-                               "document.body.innerText.includes('BBBB')]"},
-                              {"returnByValue", true}})["result"]["value"];
+    auto widths =
+        phone.call("Runtime.evaluate", {{"expression",
+                                         "[document.documentElement.scrollWidth, innerWidth, "
+                                         "document.body.innerText.includes('MICHAEL') || "
+                                         "document.body.innerText.includes('BBBB')]"},
+                                        {"returnByValue", true}})["result"]["value"];
     ASSERT_TRUE(widths.is_array()) << path;
     EXPECT_EQ(widths[1], 360) << path;
     EXPECT_LE(widths[0].get<int>(), widths[1].get<int>()) << path;
@@ -262,7 +276,8 @@ TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
 // The forms as a user sends them: the browser adds its own Origin and the page's token.
 TEST(Browser, AFormOfTheTitlePageLendsAndReturns) {
   const std::string browser = chromium();
-  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  if (browser.empty())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
   TempDir dir;
   testing_support::Catalogue catalogue;
   catalogue.titles[7] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
@@ -273,10 +288,10 @@ TEST(Browser, AFormOfTheTitlePageLendsAndReturns) {
   auto page_text = [&](const std::string& script) {
     user.call("Runtime.evaluate", {{"expression", script}});
     EXPECT_TRUE(user.event("Page.loadEventFired")) << script;
-    return user.call("Runtime.evaluate",
-                     {{"expression", "document.body.innerText"}, {"returnByValue", true}})
-        ["result"]["value"]
-            .get<std::string>();
+    return user
+        .call("Runtime.evaluate", {{"expression", "document.body.innerText"},
+                                   {"returnByValue", true}})["result"]["value"]
+        .get<std::string>();
   };
   user.call("Page.navigate", {{"url", server.url("/title/7")}});
   ASSERT_TRUE(user.event("Page.loadEventFired"));

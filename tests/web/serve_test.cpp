@@ -96,7 +96,8 @@ TEST(Serve, AnAddressThatDoesNotReadOrIsTakenIsRefused) {
   Shelf shelf;
   for (const char* address : {"localhost:8080", "127.0.0.1", "127.0.0.1:99999", "127.0.0.1:-1",
                               "::1:8080", "[::1]", "127.0.0.1:80a"}) {
-    auto run = testing_support::run_program(shelf.dir, std::string("serve --listen ") + address, "");
+    auto run =
+        testing_support::run_program(shelf.dir, std::string("serve --listen ") + address, "");
     EXPECT_EQ(run.status, 2) << address;
     EXPECT_NE(at(run.err, "is not ADDRESS:PORT"), std::string::npos) << run.err;
   }
@@ -193,7 +194,8 @@ TEST(Serve, RequestsAreBounded) {
   Server server(shelf.dir.path.string(), {"--allow-changes"});
   // Headers without end: cut off once the request passes its budget.
   std::string flood = "GET / HTTP/1.1\r\nHost: x\r\n";
-  for (int i = 0; i < 100; ++i) flood += "X-Filler-" + std::to_string(i) + ": " + std::string(1000, 'a') + "\r\n";
+  for (int i = 0; i < 100; ++i)
+    flood += "X-Filler-" + std::to_string(i) + ": " + std::string(1000, 'a') + "\r\n";
   Reply flooded = server.send(flood + "\r\n");
   EXPECT_NE(flooded.status, 200);
   // A form larger than any form of the pages.
@@ -274,18 +276,17 @@ TEST(Serve, FormsLendReturnAndWatchedWithTheToken) {
   // Without the token, with another one, or sent from another site: refused, nothing lent.
   EXPECT_EQ(server.post("/title/2/lend", "to=Ann").status, 403);
   EXPECT_EQ(server.post("/title/2/lend", "to=Ann&token=" + std::string(32, '0')).status, 403);
-  EXPECT_EQ(server.post("/title/2/lend", "to=Ann&token=" + token,
-                        "Origin: http://evil.example\r\n")
+  EXPECT_EQ(server.post("/title/2/lend", "to=Ann&token=" + token, "Origin: http://evil.example\r\n")
                 .status,
             403);
-  EXPECT_EQ(server.post("/title/2/lend", "to=Ann&token=" + token,
-                        "Sec-Fetch-Site: cross-site\r\n")
+  EXPECT_EQ(server.post("/title/2/lend", "to=Ann&token=" + token, "Sec-Fetch-Site: cross-site\r\n")
                 .status,
             403);
   EXPECT_EQ(at(server.get("/loans").body, "Ann"), std::string::npos);
 
-  Reply lent = server.post("/title/2/lend", "to=Ann+%3Cb%3E&due=2000-01-01&on=1999-12-01&token=" + token,
-                           "Origin: http://127.0.0.1:" + std::to_string(server.port) + "\r\n");
+  Reply lent =
+      server.post("/title/2/lend", "to=Ann+%3Cb%3E&due=2000-01-01&on=1999-12-01&token=" + token,
+                  "Origin: http://127.0.0.1:" + std::to_string(server.port) + "\r\n");
   EXPECT_EQ(lent.status, 200) << lent.body;
   EXPECT_NE(at(lent.body, "Ann &lt;b&gt;"), std::string::npos);
   Reply loans = server.get("/loans");
@@ -295,7 +296,8 @@ TEST(Serve, FormsLendReturnAndWatchedWithTheToken) {
 
   Reply again = server.post("/title/2/lend", "to=Bob&token=" + token);
   EXPECT_EQ(again.status, 409);
-  EXPECT_NE(at(again.body, "is already out: lent to Ann &lt;b&gt; on 1999-12-01"), std::string::npos)
+  EXPECT_NE(at(again.body, "is already out: lent to Ann &lt;b&gt; on 1999-12-01"),
+            std::string::npos)
       << again.body;
   EXPECT_EQ(server.post("/title/2/lend", "to=Bob&due=bad&token=" + token).status, 409);
   EXPECT_EQ(server.post("/title/4/lend", "to=Bob&token=" + token).status, 404);
@@ -351,7 +353,8 @@ TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
   const std::string directory = shelf.dir.path.string();
   pid_t writer = ::fork();
   if (writer == 0) {
-    const std::string alpha = title("ALPHA", "", "80").bytes(), bravo = title("BRAVO", "", "80").bytes();
+    const std::string alpha = title("ALPHA", "", "80").bytes(),
+                      bravo = title("BRAVO", "", "80").bytes();
     int titles = ::open((directory + "/REELCHRN.DAT").c_str(), O_WRONLY);
     int purchases = ::open((directory + "/REELCHR3.DAT").c_str(), O_WRONLY);
     const std::string journal = directory + "/REELCHRN.JNL";
