@@ -1,6 +1,7 @@
 // `serve`: the routes, the bounds of a request, the address and the clean stop.
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
@@ -57,10 +58,31 @@ std::optional<Address> parse_address(const std::string& text) {
   return address;
 }
 
+// The first address of this machine on a network (not the loopback), to open from another
+// machine when the server listens on every address; empty when it has none.
+std::string network_address() {
+  ifaddrs* addresses = nullptr;
+  if (getifaddrs(&addresses) != 0) return "";
+  std::string found;
+  for (ifaddrs* entry = addresses; entry && found.empty(); entry = entry->ifa_next) {
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(*entry->ifa_addr);
+    if ((ntohl(v4.sin_addr.s_addr) >> 24) == 127) continue;
+    char text[INET_ADDRSTRLEN] = "";
+    if (inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text)) found = text;
+  }
+  freeifaddrs(addresses);
+  return found;
+}
+
 std::string url_of(const Address& address, int port) {
-  const bool v6 = address.host.find(':') != std::string::npos;
-  return "http://" + (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(port) +
-         "/";
+  std::string host = address.host;
+  if (host == "0.0.0.0" || host == "::") {
+    const std::string own = network_address();
+    if (!own.empty()) host = own;
+  }
+  const bool v6 = host.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
 }
 
 std::string new_token() {
