@@ -6,8 +6,10 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -101,6 +103,31 @@ void send(httplib::Response& response, const Page& page) {
   response.set_content(page.html, "text/html; charset=utf-8");
 }
 
+// Whether the Host of a request names this machine: an address, localhost or its own name.
+// Any other name may be one that a page elsewhere points at this machine for a moment, to read
+// the catalogue and its token from the user's own browser.
+bool known_host(const std::string& host) {
+  // A browser always names the host; a request without one comes from no page.
+  if (host.empty()) return true;
+  std::string name = host;
+  if (!name.empty() && name.front() == '[') {
+    name = name.substr(1, name.find(']') - 1);
+  } else if (auto colon = name.rfind(':'); colon != std::string::npos) {
+    name.erase(colon);
+  }
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  in_addr v4{};
+  in6_addr v6{};
+  if (inet_pton(AF_INET, name.c_str(), &v4) == 1 || inet_pton(AF_INET6, name.c_str(), &v6) == 1)
+    return true;
+  char own[256] = "";
+  ::gethostname(own, sizeof own - 1);
+  std::string machine = own;
+  for (char& ch : machine) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name == "localhost" ||
+         (!machine.empty() && (name == machine || name == machine + ".local"));
+}
+
 // A form comes from a page of this server: no other site's page may post it, and it carries
 // the token that only this run's pages hold.
 bool same_site_form(const httplib::Request& request, const std::string& token) {
@@ -137,6 +164,11 @@ class Site {
     });
     server.set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
+          if (!known_host(request.get_header_value("Host"))) {
+            send(response, error_page(403, "Not allowed",
+                                      "Open the catalogue by this machine's address or name."));
+            return Handled;
+          }
           if (request.method == "GET" || request.method == "HEAD") return Unhandled;
           if (request.method == "POST" && forms_) return Unhandled;
           send(response, error_page(403, "Not allowed",

@@ -172,6 +172,20 @@ TEST(Serve, SearchUsesTheFindLanguageAndSortingAnyColumn) {
       << bad.body;
 }
 
+// A page elsewhere that points its own name at this machine cannot read the catalogue.
+TEST(Serve, OnlyTheMachinesOwnNamesAndAddressesAreServed) {
+  Shelf shelf;
+  Server server(shelf.dir.path.string());
+  auto with_host = [&](const std::string& host) {
+    return server.send("GET / HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n").status;
+  };
+  for (const char* host : {"127.0.0.1", "127.0.0.1:8080", "localhost:8080", "LOCALHOST",
+                           "[::1]:8080", "192.168.1.20:8080", ""})
+    EXPECT_EQ(with_host(host), 200) << host;
+  for (const char* host : {"evil.example", "evil.example:8080", "127.0.0.1.evil.example"})
+    EXPECT_EQ(with_host(host), 403) << host;
+}
+
 TEST(Serve, NoFileOfTheFileSystemIsServed) {
   Shelf shelf;
   Server server(shelf.dir.path.string());
