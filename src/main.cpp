@@ -106,7 +106,16 @@ int run(platform::KeyInput& input, const Options& options, platform::PrinterSink
   platform::LinePrinter printer(sink);
   Program program(Machine{screen, keyboard, speaker, printer, platform::system_files(), "."});
   app::run(program);
-  return 0;
+  return app::close_after_run(program);
+}
+
+// The exit status for the error number of the last flush: told on stderr once the screen is
+// gone, since the last changes may not be on the disk.
+int finish(int end_failure) {
+  if (end_failure == 0) return 0;
+  std::cerr << "reelchronicle: the catalogue files could not be flushed as the program ended ("
+            << tools::error_text(end_failure) << "); the last changes may be lost\n";
+  return 1;
 }
 
 }  // namespace
@@ -151,17 +160,19 @@ int main(int argc, char** argv) {
     try {
       platform::ReplayInput input(platform::parse_key_script(*text), std::cout, options.svg);
       if (trace.is_open()) input.set_trace(&trace);
-      return run(input, options, *sink);
+      return finish(run(input, options, *sink));
     } catch (const platform::ScriptError& e) {
       std::cerr << "reelchronicle: " << e.message << "\n";
       return 2;
     }
   }
+  int end_failure = 0;
   try {
     platform::Terminal terminal;
-    return run(terminal, options, *sink);
+    end_failure = run(terminal, options, *sink);
   } catch (const std::runtime_error& e) {
     std::cerr << "reelchronicle: " << e.what() << "\n";
     return 1;
   }
+  return finish(end_failure);
 }

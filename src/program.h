@@ -42,6 +42,7 @@ struct ShellState {
   bool KeyStripShown = false;
   int TitleNumber = 0;
   std::string HitAnyKey = "Hit any key ";
+  int EndFailure = 0;  // the error of the flush or close as the program ended, 0 for none
   std::mt19937 random;
 };
 

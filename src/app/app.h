@@ -8,6 +8,9 @@ namespace app {
 
 // Start-up once, then the main menu until the program ends.
 void run(Program& p);
+// Closes the files after the run (the end of a replay leaves them open; F1 and 0 have closed
+// them). Returns the error number of a flush or close that failed as the program ended, else 0.
+int close_after_run(Program& p);
 
 void start_up(Program& p);
 // One entry of the main menu: its picture, one digit, the chosen operation.

@@ -101,8 +101,10 @@ void main_menu(Program& p) {
 void end_program(Program& p) {
   try {
     p.store.close_all();
-  } catch (const platform::DeviceError&) {
-    // The program ends all the same; what could not be flushed cannot be saved now.
+  } catch (const platform::DeviceError& failure) {
+    // The program ends all the same, but not in silence: the last changes may be lost.
+    p.shell.EndFailure = failure.number;
+    error_trap(p, failure);
   }
   p.screen.clear();
   throw platform::EndProgram{};

@@ -20,4 +20,13 @@ void run(Program& p) {
   }
 }
 
+int close_after_run(Program& p) {
+  try {
+    p.store.close_all();
+  } catch (const platform::DeviceError& failure) {
+    if (p.shell.EndFailure == 0) p.shell.EndFailure = failure.number;
+  }
+  return p.shell.EndFailure;
+}
+
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "platform/keys.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -84,7 +86,13 @@ std::vector<ScriptItem> parse_key_script(std::string_view text) {
       } else if (auto key = named_key(name)) {
         items.push_back({*key});
       } else {
-        throw ScriptError{"unknown key {" + std::string(name) + "} in key script"};
+        // A name is echoed only when it is short plain text: the script reaches the terminal.
+        bool plain = name.size() <= 20 && std::all_of(name.begin(), name.end(), [](char ch) {
+                       return ch >= ' ' && ch < 127;
+                     });
+        throw ScriptError{plain ? "unknown key {" + std::string(name) + "} in key script"
+                                : "unknown key name at byte " + std::to_string(i - name.size() - 1) +
+                                      " of the key script"};
       }
       continue;
     }
@@ -96,7 +104,12 @@ std::vector<ScriptItem> parse_key_script(std::string_view text) {
       continue;
     }
     auto code = unicode_to_cp437(*ch);
-    if (!code) throw ScriptError{"key script character " + utf8(*ch) + " has no code page 437 key"};
+    if (!code) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*ch));
+      throw ScriptError{"key script character " + std::string(name) +
+                        " has no code page 437 key"};
+    }
     items.push_back({Key(1, static_cast<char>(*code))});
   }
   return items;

@@ -151,6 +151,10 @@ void RecordFile::open() {
   path_ = resolve(files_, directory_, name_);
   bool existed = files_.is_regular_file(path_);
   int fd = files_.open(path_, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A catalogue on a write-protected medium, or without write permission, can still be looked
+  // at: the first write then fails as any failed write does.
+  read_only_ = existed && (fd == -EACCES || fd == -EROFS || fd == -EPERM);
+  if (read_only_) fd = files_.open(path_, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) fail(fd);
   fd_ = fd;
   // A new file's name is durable only once its directory is.
@@ -176,8 +180,10 @@ void RecordFile::close() {
     failure = std::current_exception();
   }
   fd_ = -1;
-  files_.close(fd);
+  // Some file systems report a failed write only at the close.
+  int status = files_.close(fd);
   if (failure) std::rethrow_exception(failure);
+  if (status < 0 && status != -EINTR) fail(status);
 }
 
 off_t RecordFile::offset_of(int n) const {
@@ -217,6 +223,7 @@ void RecordFile::write(int n, std::string_view record) {
 
 void RecordFile::write_run(int first, std::string_view bytes) {
   if (!is_open()) throw DeviceError{error::BadFileNumber};
+  if (read_only_) throw DeviceError{error::PermissionDenied};
   const auto count = static_cast<int>(bytes.size() / static_cast<std::size_t>(length_));
   if (count < 1 || bytes.size() % static_cast<std::size_t>(length_) != 0)
     throw DeviceError{error::BadRecordNumber};
@@ -257,6 +264,7 @@ void RecordFile::sync() {
 
 void RecordFile::truncate(off_t length) {
   if (!is_open()) throw DeviceError{error::BadFileNumber};
+  if (read_only_) throw DeviceError{error::PermissionDenied};
   int status = files_.ftruncate(fd_, length);
   if (status < 0) fail(status);
   written_ = grown_ = true;

@@ -44,7 +44,8 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the file, creating it empty when no file of that name (in any case) exists.
+  // Opens the file, creating it empty when no file of that name (in any case) exists. A file
+  // that may not be written opens read-only; every write to it then fails (Permission denied).
   void open();
   // Flushes what was written, then closes. Closing a closed file does nothing.
   void close();
@@ -89,6 +90,7 @@ class RecordFile {
   int length_;
   int fd_ = -1;
   bool end_of_file_ = false;
+  bool read_only_ = false;
   bool written_ = false;
   bool grown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/errors.h"
 
@@ -47,9 +48,16 @@ void Store::open_all() {
 }
 
 void Store::close_all() {
-  title_file.close();
-  extended_file.close();
-  purchase_file.close();
+  // Every file is closed even when one fails; the first failure is the one reported.
+  std::exception_ptr failure;
+  for (platform::RecordFile* file : {&title_file, &extended_file, &purchase_file}) {
+    try {
+      file->close();
+    } catch (const platform::DeviceError&) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Store::sync_all() {

@@ -15,7 +15,12 @@ FileImage read_file(platform::FileSystem& files, const std::string& directory,
   image.record_length = record_length;
   image.last_record = last_record;
   std::string path = platform::RecordFile::resolve(files, directory, name);
-  if (!files.is_regular_file(path)) return image;
+  if (!files.is_regular_file(path)) {
+    int dir = files.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    image.is_directory = dir >= 0;
+    if (dir >= 0) files.close(dir);
+    return image;
+  }
   int fd = files.open(path, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) throw platform::DeviceError{platform::file_error_number(-fd)};
   image.exists = true;
@@ -79,6 +84,12 @@ CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& di
   return {read_file(files, directory, TitleFileName, TitleLength, LastTitleRecord),
           read_file(files, directory, ExtendedFileName, ExtendedLength, LastExtendedRecord),
           read_file(files, directory, PurchaseFileName, PurchaseLength, LastPurchaseRecord)};
+}
+
+std::optional<std::string> directory_in_place(const CatalogueImage& catalogue) {
+  for (const FileImage* file : {&catalogue.titles, &catalogue.extended, &catalogue.purchases})
+    if (file->is_directory) return file->name + " is a directory, not a catalogue file";
+  return std::nullopt;
 }
 
 void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,

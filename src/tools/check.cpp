@@ -154,7 +154,9 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
                            FileMends& mends) {
   const off_t length = file.record_length;
   off_t held = file.records();
-  if (!file.exists) {
+  if (file.is_directory) {
+    find(file.name + " is a directory, not a catalogue file");
+  } else if (!file.exists) {
     find(file.name + ": missing", true);
   } else if (file.size > length * file.last_record) {
     find(file.name + ": " + std::to_string(file.size - length * file.last_record) +
@@ -258,7 +260,8 @@ void Checker::check_links() {
       find(where + problem + "; the link is cleared", true);
       title.set_extended_form(0);
       title.set_extended_record(0);
-      titles.records[n] = title.bytes();
+      // Nothing but NUL bytes once the link is gone: a gap, mended into a free slot as one.
+      titles.records[n] = all_nul(title.bytes()) ? store::TitleRecord{}.bytes() : title.bytes();
       continue;
     }
     store::ExtendedRecord description = catalogue.extended_record(record);

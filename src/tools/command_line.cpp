@@ -68,7 +68,9 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
       "into the first free slot. Each value follows the rules of the forms: any character\n"
       "as a code, the year, running time and counter as typed. A refused row is reported\n"
       "as FILE:LINE: FIELD: reason.");
-  importing->add_option("FILE", choices->input, "the file to import")->required()->type_name("");
+  importing->add_option("FILE", choices->input, "the file to import, or - for standard input")
+      ->required()
+      ->type_name("");
   importing
       ->add_option("--format", choices->input_format,
                    "csv or json (default: json for a name ending in .json,\n"

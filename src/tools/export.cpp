@@ -88,6 +88,10 @@ std::optional<std::string> export_text(platform::FileSystem& files, const std::s
   if (!lock.take(files, directory, err)) return std::nullopt;
   try {
     CatalogueImage catalogue = read_catalogue(files, directory);
+    if (auto problem = directory_in_place(catalogue)) {
+      err << "reelchronicle: " << *problem << "\n";
+      return std::nullopt;
+    }
     if (!catalogue.titles.exists) {
       err << "reelchronicle: there is no catalogue here (no " << store::TitleFileName << ")\n";
       return std::nullopt;

@@ -1,5 +1,8 @@
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -25,40 +28,52 @@ struct ImportFile {
   }
 };
 
+// What a path is when it is no regular file, for the refusal.
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return S_ISSOCK(mode) ? "a socket" : "a special file";
+}
+
+// The text of a regular file, or of standard input for "-"; nothing (with the reason on err)
+// for anything else. A pipe, a device or a directory is refused before it is opened: reading a
+// pipe that nobody writes to would wait for ever.
 std::optional<std::string> read_import_file(const std::string& path, std::ostream& err) {
-  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
-  std::error_code failure;
-  auto status = std::filesystem::status(path, failure);
-  std::string problem;
-  std::uintmax_t size = 0;
-  if (!std::filesystem::exists(status)) {
-    problem = "there is no such file";
-  } else if (std::filesystem::is_directory(status)) {
-    problem = "is a directory, not a file";
-  } else if (std::filesystem::is_regular_file(status)) {
-    size = std::filesystem::file_size(path, failure);
-    if (size > LargestImportFile) problem = TooLarge;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (problem.empty() && !file) problem = "cannot be read";
-  std::string text;
-  if (problem.empty()) {
-    // A pipe or a device has no size to check beforehand: read no more than the limit.
-    text.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount()) {
-      text.append(chunk, static_cast<std::size_t>(file.gcount()));
-      if (text.size() > LargestImportFile) {
-        problem = TooLarge;
-        break;
-      }
-    }
-    if (problem.empty() && file.bad()) problem = "cannot be read";
-  }
-  if (!problem.empty()) {
+  auto refuse = [&](const std::string& problem) {
     err << "reelchronicle: " << path << ": " << problem << "\n";
     return std::nullopt;
+  };
+  constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
+  int fd = STDIN_FILENO;
+  if (path != "-") {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+      return refuse(errno == ENOENT ? "there is no such file" : "cannot be read");
+    if (!S_ISREG(st.st_mode))
+      return refuse("is " + kind_of(st.st_mode) +
+                    ", not a file (import reads a regular file, or - for standard input)");
+    if (static_cast<std::uintmax_t>(st.st_size) > LargestImportFile) return refuse(TooLarge);
+    // Not blocking, and checked again once open: the name may have been swapped meanwhile.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("cannot be read");
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return refuse("is no longer a regular file");
+    }
   }
+  // Standard input has no size to check beforehand: no more than the limit is read.
+  std::string text;
+  char chunk[1 << 16];
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || text.size() + static_cast<std::size_t>(got) > LargestImportFile) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  if (got < 0) return refuse("cannot be read");
+  if (got > 0) return refuse(TooLarge);
   return text;
 }
 
@@ -125,8 +140,8 @@ int line_at(std::string_view text, std::size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-// The line on which each object of the top-level array begins.
-std::vector<int> object_lines(std::string_view text) {
+// The line of each bracket of `brackets` that opens `depth` deep (0 the outermost) in JSON text.
+std::vector<int> opening_lines(std::string_view text, int wanted, std::string_view brackets) {
   std::vector<int> lines;
   int depth = 0, line = 1;
   bool in_string = false;
@@ -142,7 +157,7 @@ std::vector<int> object_lines(std::string_view text) {
     }
     if (ch == '"') in_string = true;
     if (ch == '{' || ch == '[') {
-      if (ch == '{' && depth == 1) lines.push_back(line);
+      if (depth == wanted && brackets.find(ch) != std::string_view::npos) lines.push_back(line);
       ++depth;
     }
     if (ch == '}' || ch == ']') --depth;
@@ -150,21 +165,93 @@ std::vector<int> object_lines(std::string_view text) {
   return lines;
 }
 
+// Builds the value as nlohmann::json::parse does, but keeps a failure instead of throwing it:
+// where it happened, the member whose value was being read, and why.
+class JsonReader {
+ public:
+  using json = nlohmann::json;
+  explicit JsonReader(json& result) : dom_(result, false) {}
+
+  bool null() { return value(dom_.null()); }
+  bool boolean(bool v) { return value(dom_.boolean(v)); }
+  bool number_integer(json::number_integer_t v) { return value(dom_.number_integer(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+  bool number_float(json::number_float_t v, const std::string& s) {
+    return value(dom_.number_float(v, s));
+  }
+  bool string(std::string& v) { return value(dom_.string(v)); }
+  bool binary(json::binary_t& v) { return value(dom_.binary(v)); }
+  bool start_object(std::size_t n) { return nest() && dom_.start_object(n); }
+  bool key(std::string& name) {
+    member_ = name;
+    return dom_.key(name);
+  }
+  bool end_object() { return value(dom_.end_object(), -1); }
+  bool start_array(std::size_t n) { return nest() && dom_.start_array(n); }
+  bool end_array() { return value(dom_.end_array(), -1); }
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& failure) {
+    // The token can be anything the file holds: it is shown escaped and cut.
+    std::string reason = shown(token) + " is a number too large to read";
+    if (failure.id != 406) {
+      reason = failure.what();
+      auto colon = reason.find(": ");
+      reason = reason.substr(colon == std::string::npos ? reason.find("] ") + 2 : colon + 2);
+      auto last_read = reason.find("; last read: ");
+      if (last_read != std::string::npos)
+        reason = reason.substr(0, last_read) + "; last read: " + shown(token);
+    }
+    error_ = Refusal{0, member_, reason};
+    position_ = position;
+    return false;
+  }
+
+  // The failure, if any, with its line in `text`.
+  std::optional<Refusal> failure(std::string_view text) const {
+    if (!error_) return std::nullopt;
+    Refusal refusal = *error_;
+    if (depth_ > Deepest)
+      refusal.line = opening_lines(text, Deepest, "[{").front();
+    else
+      refusal.line = line_at(text, position_ == 0 ? 0 : position_ - 1);
+    return refusal;
+  }
+
+ private:
+  // A value ends the member it belongs to.
+  bool value(bool taken, int nesting = 0) {
+    depth_ += nesting;
+    member_.clear();
+    return taken;
+  }
+  // An export nests two deep; a file nested far deeper is refused before it costs memory.
+  bool nest() {
+    if (++depth_ <= Deepest) return true;
+    error_ = Refusal{0, member_, "is nested more than " + std::to_string(Deepest) + " deep"};
+    return false;
+  }
+  static constexpr int Deepest = 16;
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::string member_;
+  std::optional<Refusal> error_;
+  std::size_t position_ = 0;
+  int depth_ = 0;
+};
+
 void read_json(std::string_view text, ImportFile& file) {
   nlohmann::json titles;
-  try {
-    titles = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& failure) {
-    std::string reason = failure.what();
-    reason = reason.substr(reason.find(": ") + 2);
-    file.refused.push_back({line_at(text, failure.byte == 0 ? 0 : failure.byte - 1), "", reason});
+  JsonReader reader(titles);
+  nlohmann::json::sax_parse(text, &reader);
+  if (auto failure = reader.failure(text)) {
+    file.refused.push_back(*failure);
     return;
   }
   if (!titles.is_array()) {
     file.refused.push_back({1, "", "is not an array of titles"});
     return;
   }
-  std::vector<int> lines = object_lines(text);
+  std::vector<int> lines = opening_lines(text, 1, "{");
   for (std::size_t k = 0; k < titles.size(); ++k) {
     int line = k < lines.size() ? lines[k] : 1;
     const nlohmann::json& title = titles[k];
@@ -342,7 +429,7 @@ std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Fo
                    [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
   for (const Refusal& refusal : file.refused)
     err << path << ":" << refusal.line << ": "
-        << (refusal.field.empty() ? "" : refusal.field + ": ") << refusal.reason << "\n";
+        << (refusal.field.empty() ? "" : escaped(refusal.field) + ": ") << refusal.reason << "\n";
   err << "reelchronicle: nothing was imported\n";
   return std::nullopt;
 }
@@ -421,6 +508,10 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     before = read_catalogue(files, directory);
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
+    return 1;
+  }
+  if (auto problem = directory_in_place(before)) {
+    err << "reelchronicle: " << *problem << "\n";
     return 1;
   }
   auto titles = checked_titles(*text, format, before, path, err);

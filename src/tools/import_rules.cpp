@@ -93,7 +93,7 @@ class RowRules {
     std::string_view value = trim(decoded.cp437);
     if (value.empty()) return " ";
     if (value.size() != 1)
-      refuse(column, "\"" + row_.values[column] + "\" is not a " + std::string(what) +
+      refuse(column, shown(row_.values[column]) + " is not a " + std::string(what) +
                          " code, which is one character");
     return upper_case(value);
   }
@@ -108,7 +108,7 @@ void take_number(RowRules& rules, NewTitle& title) {
   std::string typed = rules.word(Number);
   if (typed.empty()) return;
   if (!all_digits(typed) || typed.size() > 4 || std::stoi(typed) < 1 || std::stoi(typed) > 1000) {
-    rules.refuse(Number, "\"" + typed + "\" is not a title number from 1 to 1000");
+    rules.refuse(Number, shown(typed) + " is not a title number from 1 to 1000");
     return;
   }
   title.number = std::stoi(typed);
@@ -129,8 +129,8 @@ void take_year(RowRules& rules, store::TitleRecord& record) {
   if (!typed) return;
   bool full_year = typed->size() == 4 && typed->starts_with("19") && all_digits(*typed);
   if (typed->size() > 2 && !full_year) {
-    rules.refuse(Year, "\"" + rules.word(Year) +
-                           "\" is not a year from 1900 to 1999 (or two characters at most)");
+    rules.refuse(Year, shown(rules.word(Year)) +
+                           " is not a year from 1900 to 1999 (or two characters at most)");
     return;
   }
   if (full_year) typed->erase(0, 2);
@@ -157,7 +157,7 @@ void take_codes(RowRules& rules, store::TitleRecord& record) {
                                                    "NC", "NC-17", "X",  "XX",    "XXX"};
   if (!typed.empty() &&
       std::find(std::begin(Spellings), std::end(Spellings), typed) == std::end(Spellings))
-    rules.refuse(Rating, "\"" + typed + "\" is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
+    rules.refuse(Rating, shown(typed) + " is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
   else
     record.set_rating(entry::rating_code(typed));
 }
@@ -173,7 +173,7 @@ void take_description(RowRules& rules, NewTitle& title) {
     width = 50, lines = 4;
     title.title.set_extended_form(2);
   } else if (!form.empty() && form != "none") {
-    rules.refuse(ExtendedForm, "\"" + form + "\" is not a description form (table, paragraph)");
+    rules.refuse(ExtendedForm, shown(form) + " is not a description form (table, paragraph)");
     return;
   }
   std::string text;
@@ -202,12 +202,12 @@ std::optional<std::string> stored_date(RowRules& rules, int column) {
                all_digits(typed.substr(0, 4)) && all_digits(typed.substr(5, 2)) &&
                all_digits(typed.substr(8, 2));
   if (!shape) {
-    rules.refuse(column, "\"" + typed + "\" is not a date like 1991-01-02");
+    rules.refuse(column, shown(typed) + " is not a date like 1991-01-02");
     return std::nullopt;
   }
   const bool kept_in_full = column == LastViewed && viewing_given(rules.row(), typed);
   if (!typed.starts_with("19") && !kept_in_full) {
-    rules.refuse(column, "\"" + typed + "\" is not in the 1900s, the only century kept");
+    rules.refuse(column, shown(typed) + " is not in the 1900s, the only century kept");
     return std::nullopt;
   }
   return typed.substr(5, 2) + typed.substr(8, 2) + typed.substr(2, 2);
@@ -219,8 +219,7 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   std::string typed = rules.word(Cost);
   auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
   if (!cost)
-    rules.refuse(Cost, "\"" + typed +
-                           "\" is not a cost of digits with at most one decimal point "
+    rules.refuse(Cost, shown(typed) + " is not a cost of digits with at most one decimal point "
                            "in 8 characters");
   if (!purchased || !last_viewed || !cost) return;
   purchase.set_purchased(*purchased);

@@ -17,6 +17,7 @@
 #include "ledger/ledger.h"
 #include "platform/record_file.h"
 #include "store/store.h"
+#include "tools/tools.h"
 
 namespace tools {
 
@@ -27,6 +28,7 @@ struct FileImage {
   int record_length = 0;
   int last_record = 0;
   bool exists = false;
+  bool is_directory = false;  // a directory stands where the file should be
   off_t size = 0;
   std::string bytes;
 
@@ -49,6 +51,8 @@ struct CatalogueImage {
 
 // Reads the three files without creating any; DeviceError when one cannot be read.
 CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& directory);
+// "REELCHRN.DAT is a directory, not a catalogue file" for the first of the three that is one.
+std::optional<std::string> directory_in_place(const CatalogueImage& catalogue);
 
 // Puts a file back as `before` shows it after a failed change: the records in `touched`
 // rewritten and its length restored; a file that did not exist before is removed.
@@ -63,9 +67,6 @@ struct ToolLock {
   bool take(platform::FileSystem& files, const std::string& directory, std::ostream& err);
 };
 
-// The PC's error text for a DeviceError number of a file call.
-std::string error_text(int number);
-
 // Code page 437 bytes as UTF-8, byte 0 as a blank.
 std::string to_utf8(std::string_view cp437);
 // UTF-8 text as code page 437 bytes, or the reason it has none.
@@ -74,6 +75,11 @@ struct Decoded {
   std::string error;
 };
 Decoded from_utf8(std::string_view utf8);
+// Text of a file being read, fit for a message to a terminal: control characters (C1 ones and
+// bytes that are not UTF-8 included) as \x1b, and cut after 60 characters with "...".
+std::string escaped(std::string_view text);
+// The same in double quotes: a value quoted in a refusal.
+std::string shown(std::string_view value);
 
 // The columns of an exported title, in order; the CSV header and the JSON member names.
 enum Column {
@@ -156,7 +162,9 @@ bool take_ledger_rows(const ImportRow& row, NewTitle& title, std::vector<Refusal
 // Whether the row gives the ledger a viewing on this ISO date.
 bool viewing_given(const ImportRow& row, const std::string& date);
 
-// CSV of RFC 4180: a field quoted when it holds a comma, a quote or a line break.
+// CSV of RFC 4180: a field quoted when it holds a comma, a quote or a line break. A text that a
+// spreadsheet would run as a formula (its leading quotes, if any, followed by = + - @, a tab or
+// a carriage return) is written with one more leading quote, which parse_csv takes off again.
 void append_csv_field(std::string& out, std::string_view text);
 struct CsvRecord {
   int line = 0;

@@ -100,4 +100,30 @@ Decoded from_utf8(std::string_view utf8) {
   return decoded;
 }
 
+std::string escaped(std::string_view text) {
+  constexpr int Longest = 60;
+  std::string out;
+  int characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    if (characters == Longest) return out + "...";
+    std::size_t start = i;
+    auto ch = next_character(text, i);
+    if (!ch) ++i;
+    if (!ch || *ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0)) {
+      for (std::size_t k = start; k < i; ++k) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(text[k]));
+        out += code;
+      }
+    } else {
+      out.append(text.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+std::string shown(std::string_view value) {
+  return "\"" + escaped(value) + "\"";
+}
+
 }  // namespace tools

@@ -36,6 +36,9 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
 int check_catalogue(platform::FileSystem& files, const std::string& directory, bool repair,
                     std::ostream& out, std::ostream& err);
 
+// The PC's error text for a DeviceError number of a file call.
+std::string error_text(int number);
+
 // Adds the subcommands export, import and check, with their options and help, to the program's
 // command line. After parsing, the returned function runs the one that was given and returns
 // its exit status; nothing when none was.

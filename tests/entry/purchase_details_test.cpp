@@ -209,9 +209,9 @@ TEST_F(PurchaseDetailsTest, InsideAWindowTheDrawingKeysAreDroppedAndComeBackAfte
   EXPECT_EQ(changed_purchases(), (Records{{1, "010291050522 12.5   "}}));
 }
 
-// Fails every write of the purchase file, or every read of it, once armed.
+// Fails every write, read, flush or close of the purchase file, as armed.
 struct FailingPurchaseFile : platform::FileSystem {
-  bool fail_writes = false, fail_reads = false;
+  bool fail_writes = false, fail_reads = false, flush_fails = false, close_fails = false;
   int purchase_fd = -1;
   int open(const std::string& path, int flags, int mode) override {
     int fd = FileSystem::open(path, flags, mode);
@@ -225,6 +225,18 @@ struct FailingPurchaseFile : platform::FileSystem {
   ssize_t pread(int fd, void* buffer, size_t count, off_t offset) override {
     if (fail_reads && fd == purchase_fd) return -EIO;
     return FileSystem::pread(fd, buffer, count, offset);
+  }
+  int fdatasync(int fd) override {
+    int status = FileSystem::fdatasync(fd);
+    return flush_fails && fd == purchase_fd ? -EIO : status;
+  }
+  int fsync(int fd) override {
+    int status = FileSystem::fsync(fd);
+    return flush_fails && fd == purchase_fd ? -EIO : status;
+  }
+  int close(int fd) override {
+    int status = FileSystem::close(fd);
+    return close_fails && fd == purchase_fd ? -EIO : status;
   }
 };
 
@@ -254,6 +266,34 @@ TEST_F(PurchaseDetailsTest, AFileErrorEndsAtTheWarningAndTheMenuWithNothingElseC
     for (int trap : {3, 4, 7, 8, 9}) EXPECT_FALSE(h.keyboard.is_enabled(trap)) << trap;
     EXPECT_TRUE(changed_purchases().empty());
     EXPECT_EQ(read_bytes(dir.file("REELCHRN.DAT")), title_file_before);
+    run.reset();  // before the file system it uses
+  }
+}
+
+// The last change reaches the disk only as the program ends: a failure there is told with the
+// warning while the screen stands, and comes back as the run's end failure for the exit status.
+TEST_F(PurchaseDetailsTest, AFailureToSaveAsTheProgramEndsIsTold) {
+  struct Case {
+    bool flush_fails;
+    const char* end;
+    bool warning;  // the screen still stands: the end came from F1 or 0
+  } cases[] = {{true, "{F1}", true},  {true, "{Esc}0", true}, {false, "{F1}", true},
+               {false, "{Esc}0", true}, {false, "", false}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.flush_fails ? "flush " : "close ") + each.end);
+    FailingPurchaseFile files;
+    files.flush_fails = each.flush_fails;
+    files.close_fails = !each.flush_fails;
+    catalogue.write(dir.path.string());
+    Headless& h =
+        HeadlessTest::start(std::string("21{Enter}{F8}050522{Enter}") + each.end, true, files);
+    EXPECT_TRUE(h.input.finished());
+    EXPECT_EQ(h.input.showed("A problem has occurred"), each.warning);
+    const int failure = app::close_after_run(h.program);
+    // A failed flush is reported once: by the operation's own flush, if it makes one, else here.
+    if (!each.flush_fails) {
+      EXPECT_EQ(failure, platform::error::DeviceIoError);
+    }
     run.reset();  // before the file system it uses
   }
 }

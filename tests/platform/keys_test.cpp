@@ -22,6 +22,24 @@ TEST(KeyScript, NamedKeysCharactersAndBraces) {
 TEST(KeyScript, BadScriptsAreRefusedWithAReason) {
   for (std::string_view bad : {"{F13}", "{Enter", "{}", "\u20AC", "\xFF"})
     EXPECT_THROW(parse_key_script(bad), ScriptError) << bad;
+  // The reason goes to the terminal: it never carries the script's control characters, nor a
+  // whole long name.
+  struct Case {
+    std::string script, message;
+  } cases[] = {
+      {"{F13}", "unknown key {F13} in key script"},
+      {"ab{\x1b]0;owned\x07}", "unknown key name at byte 3 of the key script"},
+      {"{" + std::string(5000, 'x') + "}", "unknown key name at byte 1 of the key script"},
+      {"\u009B", "key script character U+009B has no code page 437 key"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_key_script(c.script);
+      ADD_FAILURE() << c.script;
+    } catch (const ScriptError& error) {
+      EXPECT_EQ(error.message, c.message);
+    }
+  }
 }
 
 }  // namespace

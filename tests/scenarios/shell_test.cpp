@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "app/app.h"
 #include "platform/errors.h"
@@ -222,4 +224,69 @@ TEST(ReadOnlyCatalogue, EveryFailureEndsAtTheWarningAndTheMenuNeverACrash) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("REELCHRN.DAT")));
   EXPECT_EQ(h.input.beeps(), 2 + 1 + 2);  // start-up's trap; the reset's beep and its trap
   EXPECT_NE(h.dumps.str().find("VIDEO MENU"), std::string::npos);
+}
+
+namespace {
+
+// How a test runs the program as a user who may not write the catalogue: root writes anyway,
+// so root runs it as nobody; nothing when that cannot be done.
+std::optional<std::string> without_write_permission() {
+  if (::geteuid() != 0) return "";
+  const std::string drop = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  if (std::system((drop + "test -x '" REELCHRONICLE_BINARY "' 2>/dev/null").c_str()) != 0)
+    return std::nullopt;
+  return drop;
+}
+
+}  // namespace
+
+// Files the user may read but not write: the titles can be looked at, listed, printed,
+// exported and checked; the first write ends at the warning, and not a byte changes.
+TEST(ReadOnlyCatalogue, WithoutWritePermissionEverythingButAWriteWorks) {
+  auto as_user = without_write_permission();
+  if (!as_user) GTEST_SKIP() << "running as root, and setpriv cannot run the program as nobody";
+  TempDir dir;
+  ASSERT_EQ(testing_support::run_program(dir, "--replay -", "9Y0").status, 0);
+  std::ofstream(dir.file("in.csv")) << "title,year\nAlien,1979\nBrazil,1985\n";
+  ASSERT_EQ(testing_support::run_program(dir, "import in.csv", "").status, 0);
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path, fs::perms::all);  // the printer file and the trace may be made
+  for (const char* name : {"REELCHRN.DAT", "REELCHR2.Dat", "REELCHR3.DAT"})
+    fs::permissions(dir.file(name), fs::perms::owner_read | fs::perms::group_read |
+                                        fs::perms::others_read);
+  auto files = [&] {
+    return testing_support::read_bytes(dir.file("REELCHRN.DAT")) +
+           testing_support::read_bytes(dir.file("REELCHR2.Dat")) +
+           testing_support::read_bytes(dir.file("REELCHR3.DAT"));
+  };
+  const std::string before = files();
+  auto run = [&](const std::string& arguments, const std::string& keys = "") {
+    return testing_support::run_program(dir, arguments, keys, *as_user);
+  };
+  auto trace = [&] { return testing_support::read_bytes(dir.file("trace")); };
+
+  for (const char* looks : {"21{Enter}{F3}{F4} ", "21{Enter}{F7}{dump}", "3{Enter}{dump}x{dump}",
+                            "{F10}{dump}"}) {
+    SCOPED_TRACE(looks);
+    auto looked = run("--replay - --trace trace", looks);
+    EXPECT_EQ(looked.status, 0) << looked.err;
+    EXPECT_NE(looked.out.find(*looks == '{' ? "INTRODUCTION" : "ALIEN"), std::string::npos)
+        << looked.out;
+    EXPECT_EQ(trace().find("WARNING !!!"), std::string::npos) << "no failure on the way";
+  }
+  EXPECT_NE(testing_support::read_bytes(dir.file("LPT1.TXT")).find("ALIEN"), std::string::npos);
+  for (const char* writes :
+       {"9Y", "21{Enter}{F9}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}5{Enter}"}) {
+    SCOPED_TRACE(writes);
+    auto wrote = run("--replay - --trace trace", writes);
+    EXPECT_EQ(wrote.status, 0) << wrote.err;
+    EXPECT_NE(trace().find("WARNING !!!"), std::string::npos) << "the write reaches the trap";
+  }
+  auto exported = run("export");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("2,BRAZIL,"), std::string::npos);
+  auto checked = run("check");
+  EXPECT_EQ(checked.out, "the catalogue is sound\n");
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(files(), before);
 }

@@ -60,16 +60,17 @@ struct RecordingInput : platform::ReplayInput {
   }
 };
 
-// The real program run in `dir` as a user runs it, with `script` as its standard input.
+// The real program run in `dir` as a user runs it, with `script` as its standard input;
+// `runner` is a command that runs it, as another user for instance.
 struct ProgramRun {
   int status;
   std::string out, err;
 };
 inline ProgramRun run_program(const TempDir& dir, const std::string& arguments,
-                              const std::string& script) {
+                              const std::string& script, const std::string& runner = "") {
   std::ofstream(dir.file("script"), std::ios::binary) << script;
-  std::string command = "cd '" + dir.path.string() + "' && '" REELCHRONICLE_BINARY "' " +
-                        arguments + " <script >out 2>err";
+  std::string command = "cd '" + dir.path.string() + "' && " + runner + "'" REELCHRONICLE_BINARY
+                        "' " + arguments + " <script >out 2>err";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(dir.file("out")),
           read_bytes(dir.file("err"))};

@@ -232,6 +232,31 @@ TEST(Check, FilesThatAreNoCatalogueGetAReport) {
   EXPECT_FALSE(std::filesystem::exists(missing.path("REELCHRN.DAT"))) << "check creates nothing";
 }
 
+// A directory where a file should be is said to be one, and no repair tries to mend it.
+TEST(Check, ADirectoryInPlaceOfAFileIsNamedAsOne) {
+  for (const char* name : {store::TitleFileName, store::PurchaseFileName}) {
+    SCOPED_TRACE(name);
+    Catalogue c;
+    c.reset();
+    std::filesystem::remove(c.path(name));
+    std::filesystem::create_directory(c.path(name));
+    const std::string finding = std::string(name) + " is a directory, not a catalogue file\n";
+    for (bool repair : {false, true}) {
+      auto run = c.check(repair);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, finding + (repair ? "1 finding, none of them safe to mend\n"
+                                           : "1 finding\n"));
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.path(std::string(name) + ".bak")));
+    // The other tools refuse it with the same words.
+    EXPECT_EQ(c.export_as().err,
+              "reelchronicle: " + std::string(name) + " is a directory, not a catalogue file\n");
+    EXPECT_EQ(c.import_text("title\nA\n").err,
+              "reelchronicle: " + std::string(name) + " is a directory, not a catalogue file\n");
+  }
+}
+
 // Everything that can be mended at once, beside two things that cannot.
 Files damaged_files() {
   Files files = sound_files();

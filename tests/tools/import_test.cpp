@@ -2,6 +2,8 @@
 // which not one byte of the catalogue has changed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -264,7 +266,26 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
       {"[{\"title\": \"A\"},\n {\"title\": \"B\"", "import.csv:2: syntax error",
        tools::Format::Json},
       {"{\"title\": \"A\"}", "import.csv:1: is not an array of titles", tools::Format::Json},
-      {"[\n{\"title\": \"\xFF\"}]", "import.csv:2: syntax error", tools::Format::Json},
+      {"[\n{\"title\": \"\xFF\"}]", "import.csv:2: title: syntax error", tools::Format::Json},
+      // Numbers past the range of a double, and what the file holds never reaching the
+      // terminal raw or whole.
+      {"[{\"title\": \"A\",\n \"year\": 1e999}]",
+       "import.csv:2: year: \"1e999\" is a number too large to read", tools::Format::Json},
+      {"[{\"cost\": -1e309}]", "import.csv:1: cost: \"-1e309\" is a number too large",
+       tools::Format::Json},
+      {"[1e400]", "import.csv:1: \"1e400\" is a number too large", tools::Format::Json},
+      {"[{\"title\":\n" + std::string(100000, '[') + std::string(100000, ']') + "}]",
+       "import.csv:2: title: is nested more than 16 deep", tools::Format::Json},
+      {"[{\"title\": \"A\"} \x1b]0;owned\x07]",
+       "import.csv:1: syntax error while parsing array - invalid literal; last read: \"",
+       tools::Format::Json},
+      {"title,\x1b]0;owned\x07\nX,Y\n", "import.csv:1: \\x1b]0;owned\\x07: is not a column"},
+      {"title,number\nX,\"\x1b[2J\xc2\x9b\xff\"\n",
+       "import.csv:2: number: \"\\x1b[2J\\xc2\\x9b\\xff\" is not a title number"},
+      {"title," + std::string(100, 'y') + "\nX,Y\n",
+       "import.csv:1: " + std::string(60, 'y') + "...: is not a column"},
+      {"title,year\nX," + std::string(59, '9') + "\xc3\xa9\xc3\xa9\n",
+       "import.csv:2: year: \"" + std::string(59, '9') + "\xc3\xa9...\" is not a year"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -276,6 +297,7 @@ TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
     auto run = catalogue.import_text(c.text, "import.csv", c.format);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07\x9b"), std::string::npos) << "raw control bytes";
     EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(catalogue.files() == before);
@@ -320,9 +342,14 @@ TEST(Import, FilesThatAreNoImportFile) {
     big.seekp(100 << 20);
     big << "x";
   }
+  // A named pipe that nobody writes to: reading it would wait for ever.
+  ASSERT_EQ(::mkfifo(c.path("pipe.csv").c_str(), 0600), 0);
   struct Case {
     std::string file, message;
   } cases[] = {{c.path("folder"), "folder: is a directory, not a file"},
+               {c.path("pipe.csv"), "pipe.csv: is a named pipe, not a file (import reads a "
+                                    "regular file, or - for standard input)"},
+               {"/dev/zero", "/dev/zero: is a device, not a file"},
                {c.path("missing.csv"), "missing.csv: there is no such file"},
                {c.path("big.csv"), "big.csv: is larger than 16 MB"}};
   for (const auto& each : cases) {

@@ -207,6 +207,45 @@ TEST(RoundTrip, JsonExportImportExportOverRandomCatalogues) {
   for (unsigned seed = 101; seed <= 106; ++seed) expect_round_trip(seed, tools::Format::Json);
 }
 
+// A spreadsheet must not run a cell as a formula, and the quote that prevents it is the only
+// one import takes off again.
+TEST(RoundTrip, FormulasAreQuotedInCsvAndComeBackAsTheyWere) {
+  struct Case {
+    std::string text, cell;
+  } cases[] = {
+      {"=1+1", "'=1+1"}, {"+A", "'+A"},     {"-", "'-"}, {"@SUM(A1)", "'@SUM(A1)"},
+      {"'=X", "''=X"},   {"''-X", "'''-X"}, {"'A", "'A"}, {"'", "'"},
+      {"A=B", "A=B"},    {"=A,B", "\"'=A,B\""},
+  };
+  std::vector<store::TitleRecord> titles;
+  for (const auto& each : cases) titles.push_back(tools_testing::title_record(each.text));
+  Catalogue original;
+  original.write(tools_testing::reset_files_with(titles));
+  auto first = original.export_as(tools::Format::Csv);
+  ASSERT_EQ(first.status, 0) << first.err;
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_NE(first.out.find("\r\n" + std::to_string(k + 1) + "," + cases[k].cell + ","),
+              std::string::npos)
+        << cases[k].text << "\n"
+        << first.out;
+  auto json = original.export_as(tools::Format::Json);
+  EXPECT_NE(json.out.find("\"title\": \"=1+1\""), std::string::npos) << "JSON is unchanged";
+
+  Catalogue copy;
+  copy.reset();
+  auto imported = copy.import_text(first.out, "all.csv");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(copy.export_as(tools::Format::Csv).out, first.out);
+  EXPECT_EQ(copy.files().titles.substr(0, titles.size() * 167),
+            original.files().titles.substr(0, titles.size() * 167));
+  // A hand-made file guarded the same way.
+  Catalogue typed;
+  typed.reset();
+  ASSERT_EQ(typed.import_text("title,artist\n'=A,'@B\n", "typed.csv").status, 0);
+  EXPECT_EQ(typed.files().titles.substr(1, 40), "=A" + std::string(38, ' '));
+  EXPECT_EQ(typed.files().titles.substr(41, 28), "@B" + std::string(26, ' '));
+}
+
 TEST(RoundTrip, DescriptionsKeepTheirTextInTheRecordTheyLandIn) {
   Catalogue original;
   RandomCatalogue random(7);

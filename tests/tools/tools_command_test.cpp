@@ -52,6 +52,19 @@ TEST(ToolCommands, ExportImportAndCheckFromTheCommandLine) {
   EXPECT_EQ(checked.out, "the catalogue is sound\n");
 }
 
+TEST(ToolCommands, ImportReadsStandardInputForADash) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(run_program(dir, "--replay -", "9Y0").status, 0);
+  ProgramRun imported = run_program(dir, "import - --format json", R"([{"title": "Alien"}])");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "imported 1 title\n");
+  ProgramRun refused = run_program(dir, "import -", "title,year\nX,1e999\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "-:2: year: \"1e999\" is not a year from 1900 to 1999 (or two characters at most)\n"
+            "reelchronicle: nothing was imported\n");
+}
+
 TEST(ToolCommands, HelpForEachAndBadUse) {
   testing_support::TempDir dir;
   for (const char* command : {"export", "import", "check"}) {
