@@ -8,7 +8,7 @@ namespace {
 
 void BM_DrawMenuPicture(benchmark::State& state) {
   platform::TextScreen screen;
-  const auto& menu = console::screen_image(0);
+  const auto& menu = console::screen_image(catalogue::MenuScreen);
   for (auto _ : state) {
     console::draw_picture(screen, menu);
     benchmark::DoNotOptimize(screen.visible());
@@ -18,7 +18,7 @@ BENCHMARK(BM_DrawMenuPicture);
 
 void BM_TextDump(benchmark::State& state) {
   platform::TextScreen screen;
-  console::draw_picture(screen, console::screen_image(0));
+  console::draw_picture(screen, console::screen_image(catalogue::MenuScreen));
   for (auto _ : state) benchmark::DoNotOptimize(platform::text_dump(screen));
 }
 BENCHMARK(BM_TextDump);

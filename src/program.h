@@ -28,8 +28,6 @@ struct InputState {
   platform::Key LastKey;
   std::string FieldText;
   int FieldPos = 0;
-  // 1 = row, 2 = column, 3 = length of the current field; 4 = the listings' skip flag.
-  std::array<std::int16_t, 5> InputSpec{};
   int MenuChoice = 0;
   std::string DateResult;
   int DateRowBase = 0;

@@ -15,10 +15,11 @@ int close_after_run(Program& p);
 void start_up(Program& p);
 // One entry of the main menu: its picture, one digit, the chosen operation.
 void main_menu(Program& p);
-void read_menu_digit(Program& p);
 [[noreturn]] void end_program(Program& p);
 void toggle_key_strip(Program& p);
 void set_adult_filter(Program& p);
+// Menu option 9: after a confirming Y, the reset of every file.
+void reset_all_files(Program& p);
 void error_trap(Program& p, const platform::DeviceError& failure);
 
 }  // namespace app

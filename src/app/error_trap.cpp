@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 
 namespace app {
@@ -14,13 +15,12 @@ struct TrapsHeld {
 }  // namespace
 
 void error_trap(Program& p, const platform::DeviceError& failure) {
-  constexpr console::ScreenId WarningScreen = 14;
   TrapsHeld held(p.keyboard);
   // Whatever was being printed is abandoned: a queued job must not come out later by surprise.
   p.printer.abort_job();
   p.screen.set_background(4);
   p.screen.clear();
-  console::show_screen(p, WarningScreen);
+  console::show_screen(p, catalogue::ErrorWarning);
   console::beep(p);
   if (platform::is_printer_not_answering(failure.number)) {
     p.screen.set_colour(14, 4);

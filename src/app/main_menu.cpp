@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/internal.h"
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "ledger/commands.h"
@@ -8,15 +9,20 @@
 #include "store/store.h"
 
 namespace app {
-namespace {
 
-inline constexpr console::ScreenId MenuScreen = 0;
+namespace key = catalogue::key;
+namespace {
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
-    case 1:
+    case 1: {
+      // Rows a kill left behind in the free slot must not come back to life under a new
+      // title of the same text.
+      const int slot = store::find_free_title_slot(p.store);
       entry::new_title(p);
+      if (slot < store::LastTitleRecord) ledger::title_deleted(p.store.directory(), slot);
       break;
+    }
     case 2:
       listing::list_one_title(p);
       break;
@@ -39,9 +45,7 @@ void dispatch(Program& p, int choice) {
       maintenance::delete_one_title(p);
       break;
     case 9:
-      // The ledger's rows go once the files are reset: a kill between leaves rows of free
-      // slots, which no reader takes for a title's and `check` reports.
-      if (store::reset_all_files(p)) ledger::all_titles_deleted(p.store.directory());
+      reset_all_files(p);
       break;
     case 10:
       end_program(p);
@@ -53,19 +57,6 @@ void dispatch(Program& p, int choice) {
 
 }  // namespace
 
-void read_menu_digit(Program& p) {
-  for (;;) {
-    platform::Key key = p.keyboard.wait_key();
-    // A string comparison: every two-character key sorts below "0".
-    if (key < "0" || key > "9") {
-      console::beep(p);
-      continue;
-    }
-    p.input.MenuChoice = key[0] - '0';
-    return;
-  }
-}
-
 void main_menu(Program& p) {
   // What the last operation wrote is on the disk before the menu is seen again.
   p.store.sync_all();
@@ -75,14 +66,16 @@ void main_menu(Program& p) {
   p.input.FieldPos = 0;
   // An operation cut short by the error trap leaves neither its window nor its keys behind.
   p.keyboard.release_window();
-  for (int trap : {3, 4, 5, 7, 8, 9, platform::trap::PageUp, platform::trap::PageDown})
+  for (int trap : {key::TitleLabel, key::IndexCard, key::PrintInstructions, key::ShowPurchase,
+                   key::ChangeViewed, key::AddPurchase, platform::trap::PageUp,
+                   platform::trap::PageDown})
     p.keyboard.disable(trap);
-  p.keyboard.enable(2);
+  p.keyboard.enable(key::KeyStrip);
   p.input.MenuChoice = 0;
   p.screen.set_colour(15, 1);
   p.screen.clear();
-  if (!p.shell.AdultFilter) p.keyboard.enable(6);
-  console::show_screen(p, MenuScreen);
+  if (!p.shell.AdultFilter) p.keyboard.enable(key::AdultFilter);
+  console::show_screen(p, catalogue::MenuScreen);
   console::resume_key_strip(p);
   if (p.shell.FirstMenu) {
     p.screen.set_colour(15, 1);
@@ -90,10 +83,10 @@ void main_menu(Program& p) {
     p.screen.print_at(24, 51, "F10 - Instructions");
     p.shell.FirstMenu = false;
   }
-  read_menu_digit(p);
+  console::read_menu_digit(p);
   p.screen.clear();
-  p.keyboard.disable(10);
-  p.keyboard.disable(6);
+  p.keyboard.disable(key::Instructions);
+  p.keyboard.disable(key::AdultFilter);
   int choice = p.input.MenuChoice == 0 ? 10 : p.input.MenuChoice;
   dispatch(p, choice);
 }
@@ -113,10 +106,10 @@ void end_program(Program& p) {
 void toggle_key_strip(Program& p) {
   // A strip switched on but taken off by an operation is shown again: the user sees none.
   if (console::key_strip_on_screen(p)) {
-    console::restore_window(p, console::KeyStripScreen);
+    console::restore_window(p, catalogue::KeyStripScreen);
     p.shell.KeyStripShown = false;
   } else {
-    console::open_window(p, console::KeyStripScreen);
+    console::open_window(p, catalogue::KeyStripScreen);
     p.shell.KeyStripShown = true;
   }
 }

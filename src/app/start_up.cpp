@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/internal.h"
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "help/help.h"
@@ -9,27 +10,34 @@
 #include "printing/printing.h"
 
 namespace app {
+
+namespace key = catalogue::key;
 namespace {
 
 void bind_handlers(Program& p) {
   auto& keyboard = p.keyboard;
-  keyboard.bind(1, [&p] { end_program(p); });
-  keyboard.bind(2, [&p] { toggle_key_strip(p); });
-  keyboard.bind(3, [&p] { printing::print_title_label(p); });
-  keyboard.bind(4, [&p] { printing::print_index_card(p); });
-  keyboard.bind(6, [&p] { set_adult_filter(p); });
-  keyboard.bind(7, [&p] { entry::show_purchase_details(p); });
-  keyboard.bind(8, [&p] {
-    entry::change_last_viewed(p);
-    // The new date is in the purchase file; the ledger adds it as a viewing.
-    ledger::title_viewed(p.store.directory(), p.shell.TitleNumber, p.store.title,
-                         p.store.purchase.last_viewed());
-  });
-  keyboard.bind(9, [&p] { entry::add_purchase_details(p); });
-  keyboard.bind(10, [&p] { help::show_instructions(p); });
+  // Every key but F1 opens a window or redraws the screen: an open window holds it.
+  constexpr auto Held = platform::Keyboard::InWindow::Held;
+  keyboard.bind(key::End, [&p] { end_program(p); });
+  keyboard.bind(key::KeyStrip, [&p] { toggle_key_strip(p); }, Held);
+  keyboard.bind(key::TitleLabel, [&p] { printing::print_title_label(p); }, Held);
+  keyboard.bind(key::IndexCard, [&p] { printing::print_index_card(p); }, Held);
+  keyboard.bind(key::AdultFilter, [&p] { set_adult_filter(p); }, Held);
+  keyboard.bind(key::ShowPurchase, [&p] { entry::show_purchase_details(p); }, Held);
+  keyboard.bind(
+      key::ChangeViewed,
+      [&p] {
+        entry::change_last_viewed(p);
+        // The new date is in the purchase file; the ledger adds it as a viewing.
+        ledger::title_viewed(p.store.directory(), p.shell.TitleNumber, p.store.title,
+                             p.store.purchase.last_viewed());
+      },
+      Held);
+  keyboard.bind(key::AddPurchase, [&p] { entry::add_purchase_details(p); }, Held);
+  keyboard.bind(key::Instructions, [&p] { help::show_instructions(p); }, Held);
   // While a finished printout is watched, the screen stands as the operation goes on from, and
   // only F1 works.
-  p.printer.set_between_looks([&p] { p.keyboard.check_point_only(1); });
+  p.printer.set_between_looks([&p] { p.keyboard.check_point_only(key::End); });
 }
 
 }  // namespace
@@ -50,10 +58,10 @@ void start_up(Program& p) {
   p.screen.release();
   run_title_animation(p);
 
-  p.keyboard.enable(1);
+  p.keyboard.enable(key::End);
   p.screen.set_mode(80);
   p.shell.KeyStripShown = false;
-  p.keyboard.enable(10);
+  p.keyboard.enable(key::Instructions);
 
   p.store.open_all();
 }

@@ -9,13 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "program.h"
 
 namespace console {
 
 // ---- Pictures and windows ----
 
-using ScreenId = int;  // 0 to 25
+// A stored screen by its number, one of catalogue::ScreenId (tests also name others).
+using ScreenId = int;
 
 // Character codes 252 to 255 in a rectangle draw a frame of border style 0 to 3.
 enum class Border : std::uint8_t {
@@ -71,7 +73,6 @@ void suspend_key_strip(Program& p);
 void resume_key_strip(Program& p);
 // Whether rows 22 to 25 show the strip right now.
 bool key_strip_on_screen(const Program& p);
-inline constexpr ScreenId KeyStripScreen = 20;
 
 // ---- Sound and pauses ----
 
@@ -85,22 +86,29 @@ void pause(Program& p, Pause length);
 // Reads one key into LastKey (enabled function keys run their handlers meanwhile).
 void wait_key(Program& p);
 
-// The field template: InputSpec 3 underscores at InputSpec 1 and 2, the cursor then at the start
-// of the next line.
-void draw_field_template(Program& p);
+// Where a field lies on the screen: its row, its first column and its length.
+struct InputSpec {
+  int row = 0, col = 0, length = 0;
+};
+
+// The field template: `length` underscores at (row, col), the cursor then at the start of the
+// next line.
+void draw_field_template(Program& p, const InputSpec& field);
 // Form A leaves FieldPos at the new length + 1 (loops that do not count up after a Backspace),
 // form B at the new length (loops that count up at the top of every cycle).
 enum class EraseForm { A, B };
 // Takes the last character off FieldText, redraws the template and reprints the rest.
-void erase_last_char(Program& p, EraseForm form);
+void erase_last_char(Program& p, const InputSpec& field, EraseForm form);
 // Appends LastKey to FieldText and echoes it at the field's column + FieldPos - 1.
-void append_key(Program& p);
+void append_key(Program& p, const InputSpec& field);
 // Beeps, then beeps at every key until Enter.
 void full_field_wait(Program& p);
 // Beeps at every key until Enter.
 void wait_for_enter(Program& p);
 // MenuChoice = the digit typed; Enter gives 0; any other key beeps. No echo.
 void read_digit_or_enter(Program& p);
+// MenuChoice = the digit typed; any other key beeps. No echo, and LastKey is left as it was.
+void read_menu_digit(Program& p);
 
 // Standard: each call moves DateRowBase three rows down and takes the date on row base + 11 from
 // column 45. Window: row 15 from column 26.
@@ -134,7 +142,7 @@ struct FieldRules {
   FieldCase letter_case = FieldCase::AsTyped;
   // The one-character keys the field takes; empty: every printable character (a free-text
   // field, which beeps at a control character or a two-character key and does not store it).
-  std::string_view taken;
+  std::string_view taken{};
   char taken_once = 0;  // a key of `taken` the field takes at most once (the cost's point)
   RefusedKey refused = RefusedKey::Ignore;
   // A: Backspace is answered without counting up, and on an empty field does nothing.
@@ -142,14 +150,14 @@ struct FieldRules {
   EraseForm erase = EraseForm::B;
   bool beep_on_empty_backspace = false;
   int beep_every_key_above = 0;  // beep at every key once FieldPos is above this; 0: never
-  std::vector<WarningBeep> warnings;
+  std::vector<WarningBeep> warnings{};
   FieldEnd end = FieldEnd::AtLastCharacter;
   FieldEcho echo = FieldEcho::Key;
 };
-// Runs one field at InputSpec (row, column, length): empties FieldText, sets FieldPos to 0,
+// Runs one field at `field`: empties FieldText, sets FieldPos to 0,
 // draws the template and takes keys until the field ends. The text typed is left in FieldText;
 // padding, cutting and the labels are the form's.
-void field_editor(Program& p, const FieldRules& rules);
+void field_editor(Program& p, const InputSpec& field, const FieldRules& rules);
 
 // The settings of every field of the family.
 FieldRules title_field_rules();
@@ -162,9 +170,6 @@ FieldRules short_description_field_rules();
 FieldRules vertical_line_field_rules();
 FieldRules horizontal_line_field_rules();
 FieldRules cost_field_rules();
-// The typed fields A, B, E, F, G, K and L of the change form; other letters get a plain
-// as-typed field that ends at its last character.
-FieldRules change_field_rules(char letter);
 // A new line of the vertical description typed in the change path (echoed key by key), and a
 // stored line being replaced (the whole text reprinted).
 FieldRules added_description_line_rules();

@@ -27,10 +27,10 @@ bool closes_full_part(const Key& key) {
   return key == keys::Enter || key == keys::Backspace || key == " " || key == keys::Tab;
 }
 
-// One part at InputSpec; returns a key typed past its two digits, which belongs to the next part.
-std::optional<Key> take_part(Program& p, std::optional<Key> held) {
+// One part at (row, col); returns a key typed past its two digits, which belongs to the next
+// part.
+std::optional<Key> take_part(Program& p, int row, int col, std::optional<Key> held) {
   auto& in = p.input;
-  const int row = in.InputSpec[1], col = in.InputSpec[2];
   for (;;) {
     ++in.FieldPos;
     if (held) {
@@ -80,14 +80,11 @@ std::string date_field(Program& p, DateLayout layout) {
   }
   in.DateResult.clear();
   in.LastKey.clear();
-  in.InputSpec[1] = static_cast<std::int16_t>(row);
-  in.InputSpec[3] = 2;
   std::optional<Key> held;
   for (int part : {0, 5, 10}) {
-    in.InputSpec[2] = static_cast<std::int16_t>(col + part);
     in.FieldText.clear();
     in.FieldPos = 0;
-    held = take_part(p, held);
+    held = take_part(p, row, col + part, held);
     const std::string digits = two_digits(in.FieldText);
     print_at(p, row, col + part, digits, Steady);
     in.DateResult += digits;

@@ -12,12 +12,12 @@ namespace keys = platform::keys;
 
 // Prints text that starts `offset` cells into the field, only the part inside the field: a
 // two-character key at the last position must not spill over the form's frame.
-void print_in_field(Program& p, int offset, std::string_view text) {
-  const auto& field = p.input.InputSpec;
+void print_in_field(Program& p, const InputSpec& field, int offset, std::string_view text) {
   const long first = std::max(0, -offset);
-  const long last = std::min(static_cast<long>(text.size()), static_cast<long>(field[3]) - offset);
+  const long last =
+      std::min(static_cast<long>(text.size()), static_cast<long>(field.length - offset));
   if (first >= last) return;
-  p.screen.print_at(field[1], field[2] + offset + static_cast<int>(first),
+  p.screen.print_at(field.row, field.col + offset + static_cast<int>(first),
                     text.substr(first, last - first));
 }
 
@@ -45,16 +45,16 @@ bool ends_at_last_character(FieldEnd end) {
 enum class Cycle { Next, Ended };
 
 // Reads keys until one is used: a character is taken, the field ends, or (form B) a Backspace.
-Cycle take_one_key(Program& p, const FieldRules& rules) {
+Cycle take_one_key(Program& p, const InputSpec& field, const FieldRules& rules) {
   auto& in = p.input;
-  const int length = in.InputSpec[3];
+  const int length = field.length;
   for (;;) {
     wait_key(p);
     if (rules.beep_every_key_above > 0 && in.FieldPos > rules.beep_every_key_above) beep(p);
     if (in.LastKey == keys::Enter) return Cycle::Ended;
     if (in.LastKey == keys::Backspace) {
       if (in.FieldPos < 2 && rules.beep_on_empty_backspace) beep(p);
-      erase_last_char(p, rules.erase);
+      erase_last_char(p, field, rules.erase);
       if (rules.erase == EraseForm::A) continue;
       return Cycle::Next;
     }
@@ -77,10 +77,10 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
     }
     if (rules.letter_case == FieldCase::Upper) in.LastKey = upper_cased(in.LastKey);
     if (rules.echo == FieldEcho::Key) {
-      append_key(p);
+      append_key(p, field);
     } else {
       in.FieldText += in.LastKey;
-      print_in_field(p, 0, in.FieldText);
+      print_in_field(p, field, 0, in.FieldText);
     }
     for (const auto& warning : rules.warnings)
       if (warning.position == in.FieldPos)
@@ -95,14 +95,13 @@ Cycle take_one_key(Program& p, const FieldRules& rules) {
 
 }  // namespace
 
-void draw_field_template(Program& p) {
-  const auto& field = p.input.InputSpec;
-  p.screen.print_at(field[1], field[2], std::string(std::max<int>(field[3], 0), '_'));
+void draw_field_template(Program& p, const InputSpec& field) {
+  p.screen.print_at(field.row, field.col, std::string(std::max(field.length, 0), '_'));
   // No scrolling on the last row: that would move the whole form.
   p.screen.locate(std::min(p.screen.cursor_row() + 1, platform::TextScreen::Rows), 1);
 }
 
-void erase_last_char(Program& p, EraseForm form) {
+void erase_last_char(Program& p, const InputSpec& field, EraseForm form) {
   auto& in = p.input;
   if (form == EraseForm::A) {
     in.FieldPos = std::max(in.FieldPos - 1, 1);
@@ -111,15 +110,15 @@ void erase_last_char(Program& p, EraseForm form) {
     in.FieldPos = std::max(in.FieldPos - 2, 0);
     in.FieldText.resize(std::min<std::size_t>(in.FieldText.size(), in.FieldPos));
   }
-  draw_field_template(p);
-  p.screen.locate(in.InputSpec[1], in.InputSpec[2]);
-  print_in_field(p, 0, in.FieldText);
+  draw_field_template(p, field);
+  p.screen.locate(field.row, field.col);
+  print_in_field(p, field, 0, in.FieldText);
 }
 
-void append_key(Program& p) {
+void append_key(Program& p, const InputSpec& field) {
   auto& in = p.input;
   in.FieldText += in.LastKey;
-  print_in_field(p, in.FieldPos - 1, in.LastKey);
+  print_in_field(p, field, in.FieldPos - 1, in.LastKey);
 }
 
 void full_field_wait(Program& p) {
@@ -151,13 +150,26 @@ void read_digit_or_enter(Program& p) {
   }
 }
 
-void field_editor(Program& p, const FieldRules& rules) {
+void read_menu_digit(Program& p) {
+  for (;;) {
+    platform::Key key = p.keyboard.wait_key();
+    // A string comparison: every two-character key sorts below "0".
+    if (key < "0" || key > "9") {
+      beep(p);
+      continue;
+    }
+    p.input.MenuChoice = key[0] - '0';
+    return;
+  }
+}
+
+void field_editor(Program& p, const InputSpec& field, const FieldRules& rules) {
   p.input.FieldText.clear();
   p.input.FieldPos = 0;
-  draw_field_template(p);
+  draw_field_template(p, field);
   do {
     ++p.input.FieldPos;
-  } while (take_one_key(p, rules) == Cycle::Next);
+  } while (take_one_key(p, field, rules) == Cycle::Next);
 }
 
 platform::Key code_key_field(Program& p, int row, int col, const CodeKeyOptions& options) {

@@ -85,35 +85,6 @@ FieldRules cost_field_rules() {
   return rules;
 }
 
-FieldRules change_field_rules(char letter) {
-  FieldRules rules;
-  switch (letter) {
-    case 'A':
-      rules.letter_case = FieldCase::Upper;
-      rules.warnings = {{39, 1}};
-      break;
-    case 'E':
-      // A running time is minutes: the first key that is no digit ends it ("12x" is 12).
-      rules.taken = Digits;
-      rules.refused = RefusedKey::Ends;
-      rules.end = FieldEnd::OnKeyAfterLast;
-      break;
-    case 'G':
-      rules.end = FieldEnd::OnKeyAfterLast;
-      break;
-    case 'K':
-      rules.letter_case = FieldCase::Upper;
-      break;
-    case 'L':
-      rules.warnings = {{75, 1}};
-      rules.beep_on_empty_backspace = true;
-      break;
-    default:
-      break;
-  }
-  return rules;
-}
-
 FieldRules added_description_line_rules() {
   return text_field(FieldEnd::AtLastCharacter, {{19, 1}}, false);
 }

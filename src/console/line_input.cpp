@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/cp437.h"
 
 namespace console {
 namespace {
@@ -135,14 +136,8 @@ std::optional<int> whole_number(std::string_view line) {
   return static_cast<int>(value);
 }
 
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::optional<std::string> single_item(std::string_view line) {
-  const std::string_view item = trimmed(line);
+  const std::string_view item = platform::trim(line);
   if (item.empty() || item[0] != '"') {
     if (item.find(',') != std::string_view::npos) return std::nullopt;
     return std::string(item);

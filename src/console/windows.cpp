@@ -95,7 +95,7 @@ void show_screen(Program& p, ScreenId id) {
 }
 
 void open_window(Program& p, ScreenId id, std::initializer_list<int> live_traps) {
-  if (id != KeyStripScreen) p.keyboard.hold_for_window(live_traps);
+  if (id != catalogue::KeyStripScreen) p.keyboard.hold_for_window(live_traps);
   const ScreenImage& image = screen_image(id);
   if (image.rectangles.empty()) {
     window_error(p);
@@ -115,7 +115,7 @@ void open_window(Program& p, ScreenId id) {
 }
 
 void restore_window(Program& p, ScreenId id) {
-  if (id != KeyStripScreen) p.keyboard.release_window();
+  if (id != catalogue::KeyStripScreen) p.keyboard.release_window();
   const ScreenImage& image = screen_image(id);
   if (image.rectangles.empty()) {
     window_error(p);
@@ -133,7 +133,7 @@ bool key_strip_on_screen(const Program& p) {
   // is the only reliable witness; pasting the save area back over a screen that no longer
   // shows the strip would bring back rows of an earlier screen.
   platform::TextScreen strip;
-  const ScreenImage& image = screen_image(KeyStripScreen);
+  const ScreenImage& image = screen_image(catalogue::KeyStripScreen);
   draw_picture(strip, image);
   const Rectangle& area = image.rectangles.front();
   for (int row = area.row; row < area.row + area.height; ++row)
@@ -143,11 +143,11 @@ bool key_strip_on_screen(const Program& p) {
 }
 
 void suspend_key_strip(Program& p) {
-  if (p.shell.KeyStripShown && key_strip_on_screen(p)) restore_window(p, KeyStripScreen);
+  if (p.shell.KeyStripShown && key_strip_on_screen(p)) restore_window(p, catalogue::KeyStripScreen);
 }
 
 void resume_key_strip(Program& p) {
-  if (p.shell.KeyStripShown && !key_strip_on_screen(p)) open_window(p, KeyStripScreen);
+  if (p.shell.KeyStripShown && !key_strip_on_screen(p)) open_window(p, catalogue::KeyStripScreen);
 }
 
 }  // namespace console

@@ -1,10 +1,10 @@
 #pragma once
 // Title entry: the new-title form, the extended-description editors, the purchase, viewing and
-// cost details, and the code tables that turn the stored codes of a title into the texts shown
-// on the screen and the printer.
+// cost details, and the code lists the forms show.
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
 #include "program.h"
 
 namespace entry {
@@ -27,36 +27,12 @@ void extended_question(Program& p);
 void vertical_editor(Program& p, int record);    // ten rows of 20, in two columns of five
 void horizontal_editor(Program& p, int record);  // four rows of 50
 
-// Display texts of the one-letter codes, each of one fixed width so that they overwrite each
-// other in place: medium 12 characters, classification 13, sound 14. A code outside the table
-// (the comparison is exact, case included) gives the table's not-entered text.
-std::string medium_name(std::string_view code);
-std::string classification_name(std::string_view code);
-std::string sound_name(std::string_view code);
-
-// The stored code for a typed rating (already upper-cased), before it is padded to the
-// two-character field: "NR" for anything not in the table.
-std::string rating_code(std::string_view typed);
-// The display text of a stored two-character rating code.
-std::string rating_name(std::string_view code);
-
-// The list texts of the medium table at rows 10 to 17, column 20, and of the rating table at
-// rows 13 to 20 with their dashes in one column, in the current colours.
+// The list lines of a code table, one a row from (row, col), in the current colours.
+void code_list(Program& p, const catalogue::CodeTable& table, int row, int col);
+// The medium list at rows 10 to 17, column 20, and the rating list at rows 13 to 20 with its
+// dashes in column 30.
 void medium_list(Program& p);
 void rating_list(Program& p);
-
-// Chroma has no not-entered text; each place tests one letter of its own.
-// Title display, change dialog and index card: "B & W" for "B", else "Color".
-std::string chroma_name(std::string_view code);
-// Printed listing: " Color" for "C", else "B&W".
-std::string chroma_printed(std::string_view code);
-// Selection criteria: "Color" for "C", else "B & W".
-std::string chroma_criterion(std::string_view code);
-
-// Noise reduction on the title display: "ON" for "Y", else "OFF"; in the change dialog
-// "   (ON)" and "   (OFF)".
-std::string noise_reduction_name(std::string_view code);
-std::string noise_reduction_change(std::string_view code);
 
 // ---- Purchase, viewing and cost details ----
 
@@ -75,9 +51,6 @@ void change_last_viewed(Program& p);
 // F9: asks all three details in the purchase window and writes the record.
 void add_purchase_details(Program& p);
 
-// The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
-// in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
-std::string cost_text(std::string_view typed);
 // The cost of a stored cost field rounded to cents: the decimal number at its start with the
 // exponent older records may hold (" 1.2E+08"), 0 when it has none (so damaged text such as
 // "abc" or "nan" is 0), and at most 99,999,999,999,999 cents.

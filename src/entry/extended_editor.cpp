@@ -1,47 +1,40 @@
 // The question about a new title's extended description, and the two editors that type one.
 #include <string>
 
-#include "app/app.h"
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "store/store.h"
 
 namespace entry {
 namespace {
-
-constexpr console::ScreenId ChoiceScreen = 3;
-constexpr console::ScreenId VerticalScreen = 4;
-constexpr console::ScreenId HorizontalScreen = 5;
 constexpr const char* RightArrow = "\x1A";
 constexpr const char* LeftArrow = "\x1B";
 
 // One row of a description: the arrow blinks while it is typed, the row is padded or cut to
 // its width and added to the description, and the arrow stays black once the row is done.
-void take_row(Program& p, int row, int col, int arrow_col, std::string_view arrow,
+void take_row(Program& p, const console::InputSpec& field, int arrow_col, std::string_view arrow,
               const console::FieldRules& rules, std::string& description) {
   auto& in = p.input;
-  in.InputSpec[1] = static_cast<std::int16_t>(row);
-  in.InputSpec[2] = static_cast<std::int16_t>(col);
   p.screen.set_colour(16, 6);
-  p.screen.print_at(row, arrow_col, arrow);
+  p.screen.print_at(field.row, arrow_col, arrow);
   p.screen.set_colour(15, 0);
-  console::field_editor(p, rules);
+  console::field_editor(p, field, rules);
   std::string slice = in.FieldText;
-  slice.resize(static_cast<std::size_t>(in.InputSpec[3]), ' ');
+  slice.resize(static_cast<std::size_t>(field.length), ' ');
   description += slice;
-  p.screen.print_at(row, col, slice);
+  p.screen.print_at(field.row, field.col, slice);
   in.FieldText.clear();
   in.FieldPos = 0;
   p.screen.set_colour(0, 6);
-  p.screen.print_at(row, arrow_col, arrow);
+  p.screen.print_at(field.row, arrow_col, arrow);
 }
 
-void start_editor(Program& p, console::ScreenId screen, int width) {
+void start_editor(Program& p, console::ScreenId screen) {
   p.screen.set_colour(0, 6);
   p.screen.clear();
   console::show_screen(p, screen);
   p.input.FieldText.clear();
-  p.input.InputSpec[3] = static_cast<std::int16_t>(width);
 }
 
 void write_description(Program& p, int record, const std::string& text) {
@@ -64,14 +57,14 @@ void description_file_full(Program& p) {
 void show_layout_choice(Program& p) {
   p.screen.set_colour(0, 6);
   p.screen.clear();
-  console::show_screen(p, ChoiceScreen);
+  console::show_screen(p, catalogue::LayoutChoice);
   p.input.FieldText.clear();
   p.input.FieldPos = 0;
 }
 
 void extended_question(Program& p) {
   show_layout_choice(p);
-  app::read_menu_digit(p);
+  console::read_menu_digit(p);
   const int choice = p.input.MenuChoice <= 2 ? p.input.MenuChoice : 0;
   p.screen.print_at(22, 53, " " + std::to_string(choice) + " ");
 
@@ -93,19 +86,19 @@ void extended_question(Program& p) {
 }
 
 void vertical_editor(Program& p, int record) {
-  start_editor(p, VerticalScreen, 20);
+  start_editor(p, catalogue::VerticalLayout);
   std::string description;
   const console::FieldRules rules = console::vertical_line_field_rules();
-  for (int r = 1; r <= 5; ++r) take_row(p, 3 * r + 5, 15, 10, RightArrow, rules, description);
-  for (int r = 1; r <= 5; ++r) take_row(p, 3 * r + 5, 43, 67, LeftArrow, rules, description);
+  for (int r = 1; r <= 5; ++r) take_row(p, {3 * r + 5, 15, 20}, 10, RightArrow, rules, description);
+  for (int r = 1; r <= 5; ++r) take_row(p, {3 * r + 5, 43, 20}, 67, LeftArrow, rules, description);
   write_description(p, record, description);
 }
 
 void horizontal_editor(Program& p, int record) {
-  start_editor(p, HorizontalScreen, 50);
+  start_editor(p, catalogue::HorizontalLayout);
   std::string description;
   const console::FieldRules rules = console::horizontal_line_field_rules();
-  for (int r = 1; r <= 4; ++r) take_row(p, 3 * r + 8, 18, 14, RightArrow, rules, description);
+  for (int r = 1; r <= 4; ++r) take_row(p, {3 * r + 8, 18, 50}, 14, RightArrow, rules, description);
   write_description(p, record, description);
 }
 

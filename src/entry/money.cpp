@@ -30,29 +30,6 @@ constexpr long long MostCents = 99'999'999'999'999;
 
 }  // namespace
 
-std::string cost_text(std::string_view typed) {
-  std::string whole, fraction;
-  bool point = false;
-  for (char ch : typed) {
-    if (is_digit(ch)) {
-      (point ? fraction : whole) += ch;
-    } else if (ch == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  whole.erase(0, whole.find_first_not_of('0'));
-  fraction.erase(fraction.find_last_not_of('0') + 1);
-  std::string number = whole;
-  if (!fraction.empty()) number += "." + fraction;
-  if (number.empty()) number = "0";
-  // The blank stands where a sign would be, as numbers are written, when the field has room.
-  if (number.size() < 8) number = " " + number;
-  number.resize(8, ' ');
-  return number;
-}
-
 long long cost_cents(std::string_view cost) {
   std::size_t i = cost.find_first_not_of(' ');
   if (i == std::string_view::npos) return 0;

@@ -1,17 +1,18 @@
 // Menu option 1: the new-title form, walked field by field.
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "store/store.h"
 
 namespace entry {
+
+namespace key = catalogue::key;
 namespace {
 
 using platform::Key;
-
-constexpr console::ScreenId FormScreen = 2;
-constexpr console::ScreenId PurchaseScreen = 17;
+namespace field = catalogue::field;
 
 struct Label {
   int row, col;
@@ -34,11 +35,8 @@ std::string typed_field(Program& p, std::initializer_list<Label> labels, int row
                         int length, const console::FieldRules& rules) {
   for (const Label& label : labels) show_label(p, label, true);
   auto& in = p.input;
-  in.InputSpec[1] = static_cast<std::int16_t>(row);
-  in.InputSpec[2] = static_cast<std::int16_t>(col);
-  in.InputSpec[3] = static_cast<std::int16_t>(length);
   p.screen.set_colour(15, 0);
-  console::field_editor(p, rules);
+  console::field_editor(p, {row, col, length}, rules);
   std::string text = in.FieldText;
   in.FieldText.clear();
   in.FieldPos = 0;
@@ -57,10 +55,11 @@ void echo(Program& p, int row, int col, std::string_view text) {
 }
 
 // A one-key code field with its confirmation. `lowest` is the first key kept as typed; a key
-// below it is replaced by `fallback`, shown before the confirmation when `default_first`.
+// below it is replaced by the table's default, shown before the confirmation when
+// `default_first`.
 std::string code_field(Program& p, const Label& label, int col, char erased, char lowest,
-                       char fallback, bool default_first) {
-  const std::string lowest_key(1, lowest), fallback_key(1, fallback);
+                       const catalogue::CodeTable& table, bool default_first) {
+  const std::string lowest_key(1, lowest), fallback_key(table.default_code);
   console::CodeKeyOptions options;
   options.confirm = true;
   options.erased = erased;
@@ -82,15 +81,17 @@ std::string code_field(Program& p, const Label& label, int col, char erased, cha
 void title_and_artist(Program& p) {
   auto& title = p.store.title;
   std::string typed =
-      typed_field(p, {{5, 5, "PROGRAM TITLE"}}, 5, 25, 40, console::title_field_rules());
+      typed_field(p, {{5, 5, "PROGRAM TITLE"}}, 5, 25, field::Title.width,
+                  console::title_field_rules());
   const auto first = typed.find_first_not_of(' ');
-  typed = padded(first == std::string::npos ? "" : typed.substr(first), 40);
+  typed = padded(first == std::string::npos ? "" : typed.substr(first), field::Title.width);
   echo(p, 5, 25, typed);
   show_label(p, {5, 5, "PROGRAM TITLE"}, false);
   title.set_title(typed);
 
-  typed =
-      padded(typed_field(p, {{7, 5, "ARTIST NAME"}}, 7, 19, 28, console::artist_field_rules()), 28);
+  typed = padded(typed_field(p, {{7, 5, "ARTIST NAME"}}, 7, 19, field::Artist.width,
+                             console::artist_field_rules()),
+                 field::Artist.width);
   echo(p, 7, 19, typed);
   show_label(p, {7, 5, "ARTIST NAME"}, false);
   title.set_artist(typed);
@@ -98,7 +99,8 @@ void title_and_artist(Program& p) {
 
 void year(Program& p) {
   std::string typed =
-      typed_field(p, {{7, 53, "PROGRAM DATE"}}, 7, 69, 2, console::year_field_rules());
+      typed_field(p, {{7, 53, "PROGRAM DATE"}}, 7, 69, field::Year.width,
+                  console::year_field_rules());
   if (only_zeros(typed)) {
     typed = "00";
     echo(p, 7, 69, typed);
@@ -108,25 +110,27 @@ void year(Program& p) {
 }
 
 void purchase_details(Program& p) {
-  console::open_window(p, PurchaseScreen);
+  console::open_window(p, catalogue::PurchaseOverForm);
   purchase_window(p);
-  console::restore_window(p, PurchaseScreen);
+  console::restore_window(p, catalogue::PurchaseOverForm);
   p.store.write_purchase(p.shell.TitleNumber);
 }
 
 void running_time_and_counter(Program& p) {
   const Label running{17, 6, "RUNNING TIME"};
-  std::string typed = typed_field(p, {running}, 18, 9, 3, console::running_time_field_rules());
+  std::string typed = typed_field(p, {running}, 18, 9, field::RunningTime.width,
+                                  console::running_time_field_rules());
   if (only_zeros(typed)) typed = "000";
   echo(p, 18, 9, typed);
   show_label(p, running, false);
-  typed = padded(typed, 3);
+  typed = padded(typed, field::RunningTime.width);
   echo(p, 18, 9, typed);
   p.store.title.set_running_time(typed);
 
   const Label counter{17, 24, "COUNTER/"}, index{18, 24, "INDEX NO."};
-  typed = typed_field(p, {counter, index}, 18, 35, 4, console::counter_index_field_rules());
-  typed = padded(typed.empty() ? "0000" : typed, 4);
+  typed = typed_field(p, {counter, index}, 18, 35, field::CounterIndex.width,
+                      console::counter_index_field_rules());
+  typed = padded(typed.empty() ? "0000" : typed, field::CounterIndex.width);
   echo(p, 18, 35, typed);
   show_label(p, counter, false);
   show_label(p, index, false);
@@ -154,8 +158,8 @@ void rating(Program& p) {
   const Label label{20, 10, "PROGRAM RATING"};
   std::string typed = typed_field(p, {label}, 20, 27, 5, console::rating_field_rules());
   // Nothing typed is "NR" too.
-  const std::string code = padded(rating_code(typed), 2);
-  const std::string name = rating_name(code);
+  const std::string code = padded(catalogue::rating_code(typed), field::Rating.width);
+  const std::string name = catalogue::rating_name(code);
   echo(p, 20, 27, "     ");
   echo(p, 20, 29 - static_cast<int>(name.size()) / 2, name);
   show_label(p, label, false);
@@ -163,9 +167,10 @@ void rating(Program& p) {
 }
 
 void short_description(Program& p) {
-  const std::string typed = padded(typed_field(p, {{22, 6, "PROGRAM DESCRIPTION  (Short)"}}, 23, 3,
-                                               76, console::short_description_field_rules()),
-                                   76);
+  const std::string typed =
+      padded(typed_field(p, {{22, 6, "PROGRAM DESCRIPTION  (Short)"}}, 23, 3,
+                         field::ShortDescription.width, console::short_description_field_rules()),
+             field::ShortDescription.width);
   echo(p, 23, 3, typed);
   p.store.title.set_short_description(typed);
 }
@@ -180,7 +185,7 @@ void all_titles_filled(Program& p) {
 }  // namespace
 
 void new_title(Program& p) {
-  p.keyboard.disable(2);
+  p.keyboard.disable(key::KeyStrip);
   const int slot = store::find_free_title_slot(p.store);
   if (slot == store::LastTitleRecord) {
     all_titles_filled(p);
@@ -189,7 +194,7 @@ void new_title(Program& p) {
   p.shell.TitleNumber = slot;
   p.screen.set_colour(10, 6);
   p.screen.clear();
-  console::show_screen(p, FormScreen);
+  console::show_screen(p, catalogue::NewTitleForm);
   echo(p, 3, 10, " " + std::to_string(slot) + " ");
   p.store.title.set_status(store::InUseMarker);
   echo(p, 20, 27, "      ");
@@ -197,13 +202,13 @@ void new_title(Program& p) {
   auto& title = p.store.title;
   title_and_artist(p);
   year(p);
-  title.set_medium(code_field(p, {9, 6, "PROGRAM MEDIUM"}, 22, ' ', 'A', 'O', false));
-  title.set_classification(
-      code_field(p, {9, 42, "PROGRAM CLASSIFICATION"}, 66, '_', 'A', 'U', false));
+  title.set_medium(code_field(p, {9, 6, "PROGRAM MEDIUM"}, 22, ' ', 'A', catalogue::Medium, false));
+  title.set_classification(code_field(p, {9, 42, "PROGRAM CLASSIFICATION"}, 66, '_', 'A',
+                                      catalogue::Classification, false));
   purchase_details(p);
-  title.set_chroma(code_field(p, {15, 6, "CHROMA"}, 15, ' ', 'B', 'B', false));
+  title.set_chroma(code_field(p, {15, 6, "CHROMA"}, 15, ' ', 'B', catalogue::Chroma, false));
   running_time_and_counter(p);
-  title.set_sound(code_field(p, {17, 42, "SOUND"}, 49, '_', 'A', 'M', true));
+  title.set_sound(code_field(p, {17, 42, "SOUND"}, 49, '_', 'A', catalogue::Sound, true));
   noise_reduction(p);
   rating(p);
   short_description(p);

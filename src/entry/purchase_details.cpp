@@ -1,14 +1,14 @@
 // The purchase, viewing and cost details: the purchase window, and F7, F8 and F9 on the
 // title display.
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "store/store.h"
 
 namespace entry {
-namespace {
 
-constexpr console::ScreenId DetailsWindow = 16;
-constexpr console::ScreenId PurchaseOverTitle = 22;
+namespace key = catalogue::key;
+namespace {
 constexpr std::string_view EmptyDate = "000000";
 
 void print_at(Program& p, int row, int col, std::string_view text, int foreground, int background) {
@@ -23,13 +23,10 @@ bool date_entered(const std::string& date) {
 
 void read_cost(Program& p) {
   auto& in = p.input;
-  in.InputSpec[1] = 17;
-  in.InputSpec[2] = 47;
-  in.InputSpec[3] = 8;
   print_at(p, 16, 44, "COST OF TITLE", 31, 6);
   print_at(p, 17, 46, "$", 15, 0);
-  console::field_editor(p, console::cost_field_rules());
-  const std::string cost = cost_text(in.FieldText);
+  console::field_editor(p, {17, 47, 8}, console::cost_field_rules());
+  const std::string cost = store::cost_text(in.FieldText);
   p.screen.print_at(17, 47, cost);
   p.store.purchase.set_cost(cost);
   in.FieldText.clear();
@@ -43,13 +40,13 @@ bool nothing_entered(const store::PurchaseRecord& purchase) {
 
 void hide_details(Program& p) {
   p.listing.details_shown = false;
-  console::restore_window(p, DetailsWindow);
-  p.keyboard.disable(7);
-  p.keyboard.disable(8);
+  console::restore_window(p, catalogue::DetailsWindow);
+  p.keyboard.disable(key::ShowPurchase);
+  p.keyboard.disable(key::ChangeViewed);
   console::resume_key_strip(p);
   // F6 stays off: the adult filter is set at the main menu only.
-  p.keyboard.enable(3);
-  p.keyboard.enable(4);
+  p.keyboard.enable(key::TitleLabel);
+  p.keyboard.enable(key::IndexCard);
 }
 
 }  // namespace
@@ -73,14 +70,14 @@ void show_purchase_details(Program& p) {
   console::suspend_key_strip(p);
   // F2 stays as it is: the window holds it while it is open, and it toggles the strip again
   // once the window is gone.
-  for (int trap : {3, 4, 6}) p.keyboard.disable(trap);
+  for (int trap : {key::TitleLabel, key::IndexCard, key::AdultFilter}) p.keyboard.disable(trap);
   if (p.listing.details_shown) {
     hide_details(p);
     return;
   }
   p.listing.details_shown = true;
   // The window stays over the title: F7 hides it again, F8 hides it before its own.
-  console::open_window(p, DetailsWindow, {7, 8});
+  console::open_window(p, catalogue::DetailsWindow, {key::ShowPurchase, key::ChangeViewed});
   const auto& purchase = p.store.purchase;
   p.screen.set_colour(10, 0);
   if (purchase.cost_value() > 0) {
@@ -102,7 +99,7 @@ void show_purchase_details(Program& p) {
 void change_last_viewed(Program& p) {
   if (p.listing.details_shown) hide_details(p);
   console::suspend_key_strip(p);
-  console::open_window(p, DetailsWindow);
+  console::open_window(p, catalogue::DetailsWindow);
   print_at(p, 11, 21, "Enter New Last Viewed", 14, 0);
   p.screen.print_at(12, 29, "Date");
   p.screen.print_at(15, 29, "/ __ / __");
@@ -110,23 +107,23 @@ void change_last_viewed(Program& p) {
   p.screen.set_foreground(15);
   auto& purchase = p.store.purchase;
   purchase.set_last_viewed(console::date_field(p, console::DateLayout::Window));
-  p.keyboard.disable(8);
+  p.keyboard.disable(key::ChangeViewed);
   // With all three details empty the title has none again, and F9 can add them.
   if (nothing_entered(purchase)) {
     purchase.set_no_purchase();
-    p.keyboard.disable(7);
-    p.keyboard.enable(9);
+    p.keyboard.disable(key::ShowPurchase);
+    p.keyboard.enable(key::AddPurchase);
   }
   p.store.write_purchase(p.shell.TitleNumber);
-  console::restore_window(p, DetailsWindow);
+  console::restore_window(p, catalogue::DetailsWindow);
   console::resume_key_strip(p);
 }
 
 void add_purchase_details(Program& p) {
   console::suspend_key_strip(p);
-  console::open_window(p, PurchaseOverTitle);
+  console::open_window(p, catalogue::PurchaseOverTitle);
   purchase_window(p);
-  console::restore_window(p, PurchaseOverTitle);
+  console::restore_window(p, catalogue::PurchaseOverTitle);
   p.store.write_purchase(p.shell.TitleNumber);
   console::resume_key_strip(p);
 }

@@ -1,19 +1,19 @@
 #include <algorithm>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "help/help.h"
 
 namespace help {
+
+namespace key = catalogue::key;
 namespace {
 
 using platform::trap::PageDown;
 using platform::trap::PageUp;
-
-constexpr console::ScreenId MenuScreen = 0;
-constexpr console::ScreenId ReelFrame = 10;
-constexpr console::ScreenId HelpFrame = 15;
-constexpr console::ScreenId Introduction[3] = {23, 24, 25};
+constexpr console::ScreenId Introduction[3] = {catalogue::Introduction1, catalogue::Introduction2,
+                                               catalogue::Introduction3};
 
 constexpr int HelpPages = 14;
 constexpr int LinesPerPage = 19;
@@ -42,7 +42,7 @@ void next_help_page(Program& p) {
 
 void draw_help_page(Program& p) {
   p.screen.clear();
-  console::show_screen(p, HelpFrame);
+  console::show_screen(p, catalogue::InstructionsFrame);
   p.help.page = std::clamp(p.help.page, 1, HelpPages);
   p.screen.set_colour(14, 1);
   if (p.help.page != 1) p.screen.print_at(22, 7, "Page Down - Previous");
@@ -70,13 +70,13 @@ void page_through_help(Program& p) {
 
 void leave_viewer(Program& p) {
   p.screen.clear();
-  console::show_screen(p, MenuScreen);
+  console::show_screen(p, catalogue::MenuScreen);
   p.keyboard.disable(PageDown);
   p.keyboard.disable(PageUp);
   p.help.page = 0;
-  p.keyboard.enable(2);
-  p.keyboard.enable(1);
-  if (!p.shell.AdultFilter) p.keyboard.enable(6);
+  p.keyboard.enable(key::KeyStrip);
+  p.keyboard.enable(key::End);
+  if (!p.shell.AdultFilter) p.keyboard.enable(key::AdultFilter);
   console::resume_key_strip(p);
 }
 
@@ -109,14 +109,14 @@ void print_sheet(Program& p, int sheet, int& next_line) {
 void show_instructions(Program& p) {
   platform::Keyboard& keyboard = p.keyboard;
   console::suspend_key_strip(p);
-  keyboard.disable(2);
-  keyboard.disable(6);
+  keyboard.disable(key::KeyStrip);
+  keyboard.disable(key::AdultFilter);
   p.help.page_key_pressed = false;
 
   p.screen.set_colour(15, 0);
   p.screen.clear();
   console::show_screen(p, Introduction[0]);
-  keyboard.bind(5, [&p] { print_instructions(p); });
+  keyboard.bind(key::PrintInstructions, [&p] { print_instructions(p); });
   keyboard.bind(PageDown, [&p] { previous_help_page(p); });
   keyboard.bind(PageUp, [&p] { next_help_page(p); });
   console::wait_key(p);
@@ -124,13 +124,13 @@ void show_instructions(Program& p) {
   console::show_screen(p, Introduction[1]);
   console::wait_key(p);
 
-  keyboard.enable(5);
+  keyboard.enable(key::PrintInstructions);
   p.screen.clear();
   console::show_screen(p, Introduction[2]);
   console::wait_key(p);
   keyboard.enable(PageDown);
   keyboard.enable(PageUp);
-  keyboard.disable(5);
+  keyboard.disable(key::PrintInstructions);
 
   if (p.help.printed) {
     p.help.printed = false;
@@ -144,12 +144,12 @@ void print_instructions(Program& p) {
   console::beep(p);
   p.screen.clear();
   p.screen.set_colour(15, 1);
-  console::show_screen(p, ReelFrame);
+  console::show_screen(p, catalogue::ReelFrame);
   p.screen.print_at(9, 25, p.shell.HitAnyKey + "TO PRINT INSTRUCTIONS.");
   p.screen.print_at(12, 28, "MAKE CERTAIN PRINTER IS ON.");
   console::wait_key(p);
 
-  p.keyboard.disable(5);
+  p.keyboard.disable(key::PrintInstructions);
   p.screen.print_at(9, 25, "      PRINTING INSTRUCTIONS        ");
   p.screen.print_at(12, 28, std::string(27, ' '));
   // The message is on the screen before the first line goes out.
@@ -165,7 +165,7 @@ void print_instructions(Program& p) {
   p.help.printed = true;
   p.screen.print_at(9, 25, p.shell.HitAnyKey + "TO CONTINUE        ");
   // F2 stays off until the viewer is left: its strip would paste old rows over this frame.
-  p.keyboard.enable(1);
+  p.keyboard.enable(key::End);
 }
 
 }  // namespace help

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <ctime>
 
 #include "ledger/ledger.h"
@@ -14,13 +15,6 @@ namespace {
 bool all_digits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
-std::string trimmed(std::string_view text) {
-  auto end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return "";
-  auto start = text.find_first_not_of(' ');
-  return std::string(text.substr(start, end - start + 1));
 }
 
 bool real_day(int year, int month, int day) {
@@ -123,10 +117,14 @@ std::string stored_date(std::string_view iso) {
 }
 
 std::string file_date(std::string_view stored) {
-  if (stored == store::NoPurchaseDate || stored == "000000" || trimmed(stored).empty()) return "";
-  if (!all_digits(stored)) return platform::cp437_to_utf8(trimmed(stored));
+  if (stored == store::NoPurchaseDate || stored == "000000" || platform::trim(stored).empty()) return "";
+  if (!all_digits(stored)) return platform::cp437_to_utf8(platform::trim(stored));
   return "19" + std::string(stored.substr(4, 2)) + "-" + std::string(stored.substr(0, 2)) + "-" +
          std::string(stored.substr(2, 2));
+}
+
+long long cents_of(const store::PurchaseRecord& purchase) {
+  return std::max(0LL, std::llround(purchase.cost_value() * 100));
 }
 
 std::string recorded_title(const store::TitleRecord& title) {

@@ -61,7 +61,8 @@ std::function<std::optional<int>()> add_ledger_commands(CLI::App& app, const Con
 // ---- The menu's operations, after their own writes are committed. A ledger that cannot be
 // used is left as it is: the catalogue works without it, and `check` reports what is stale.
 
-// Option 8 deleted the title of slot `number`; an import filled a free slot.
+// The slot `number` holds no title of the ledger's rows any more: option 8 deleted its title,
+// or option 1 filled the free slot.
 void title_deleted(const std::string& directory, int number);
 // Option 9 emptied every slot.
 void all_titles_deleted(const std::string& directory);

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "ledger/commands.h"
 #include "ledger/query.h"
 #include "platform/cp437.h"
@@ -13,10 +13,8 @@
 namespace ledger {
 namespace {
 
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
+std::string trimmed(const std::string& text) {
+  return std::string(platform::trim(text));
 }
 
 // The titles of the collection that match the query; nothing, with the reason on err, when
@@ -48,12 +46,12 @@ const std::vector<Column>& columns() {
       {"number", [](const TitleFacts& t) { return std::to_string(t.number); }},
       {"title", [](const TitleFacts& t) { return t.title_text(); }},
       {"artist", [](const TitleFacts& t) { return platform::cp437_to_utf8(trimmed(t.title.artist())); }},
-      {"medium", [](const TitleFacts& t) { return trimmed(entry::medium_name(t.title.medium())); }},
+      {"medium", [](const TitleFacts& t) { return trimmed(catalogue::medium_name(t.title.medium())); }},
       {"class", [](const TitleFacts& t) {
-         return trimmed(entry::classification_name(t.title.classification()));
+         return trimmed(catalogue::classification_name(t.title.classification()));
        }},
       {"rating", [](const TitleFacts& t) {
-         return platform::cp437_to_utf8(entry::rating_name(t.title.rating()));
+         return platform::cp437_to_utf8(catalogue::rating_name(t.title.rating()));
        }},
       {"bought", [](const TitleFacts& t) { return t.bought(); }},
       {"viewed", [](const TitleFacts& t) { return t.viewed(); }},
@@ -170,8 +168,13 @@ std::string table(const std::string& heading, const Counts& counts) {
   return text + "\n";
 }
 
+// Money as the details window shows it: "$" and commas between groups of three, two decimals.
 std::string money(long long cents) {
-  return trimmed(platform::cp437_to_utf8(entry::money_text(cents)));
+  std::string whole = std::to_string(cents / 100);
+  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ",");
+  char decimals[8];
+  std::snprintf(decimals, sizeof decimals, ".%02lld", cents % 100);
+  return "$" + whole + decimals;
 }
 
 std::string decade_of(const store::TitleRecord& title) {
@@ -192,12 +195,12 @@ int stats(const Context& context) {
   int with_cost = 0, on_loan = 0, late = 0;
   const std::string now = today();
   for (const TitleFacts& title : titles) {
-    count(media, trimmed(entry::medium_name(title.title.medium())));
-    count(classes, trimmed(entry::classification_name(title.title.classification())));
+    count(media, trimmed(catalogue::medium_name(title.title.medium())));
+    count(classes, trimmed(catalogue::classification_name(title.title.classification())));
     count(decades, decade_of(title.title));
-    count(ratings, platform::cp437_to_utf8(entry::rating_name(title.title.rating())));
+    count(ratings, platform::cp437_to_utf8(catalogue::rating_name(title.title.rating())));
     if (title.purchase.cost_value() > 0) {
-      total_cents += entry::cost_cents(title.purchase.cost());
+      total_cents += cents_of(title.purchase);
       ++with_cost;
     }
     if (title.ledger.loan) {

@@ -36,10 +36,9 @@ std::string name_in_messages() {
       throw LedgerError(name_in_messages() + " is locked by another process");
     case SQLITE_READONLY:
     case SQLITE_PERM:
+      throw LedgerError(name_in_messages() + " cannot be written (read-only)");
     case SQLITE_CANTOPEN:
-      if (code != SQLITE_CANTOPEN || db == nullptr)
-        throw LedgerError(name_in_messages() + " cannot be written (read-only)");
-      break;
+      throw LedgerError(name_in_messages() + " cannot be opened");
     default:
       break;
   }

@@ -170,6 +170,9 @@ struct TitleFacts {
   std::string bought() const;  // the purchase date as export reads it; empty for none
 };
 
+// The cost of a purchase record in cents; 0, as on the screen, for none.
+long long cents_of(const store::PurchaseRecord& purchase);
+
 // The title text as the ledger records it: UTF-8 with the trailing blanks cut.
 std::string recorded_title(const store::TitleRecord& title);
 // The rows of `all` made under the present text of `title`, the title in use in slot `number`.

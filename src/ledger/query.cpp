@@ -5,7 +5,7 @@
 #include <array>
 #include <variant>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "platform/cp437.h"
 
 namespace ledger {
@@ -65,22 +65,39 @@ std::string upper(std::string text) {
   return text;
 }
 
-std::string trimmed(std::string_view text) {
-  auto end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return "";
-  auto start = text.find_first_not_of(' ');
-  return std::string(text.substr(start, end - start + 1));
-}
-
 bool all_digits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-// A field of the title record as the user reads it: UTF-8, lower case, blanks trimmed.
-std::string readable(const std::string& cp437) {
-  return lower(platform::cp437_to_utf8(trimmed(cp437)));
+// A field of the title record as a term reads it: UTF-8, lower case, padding blanks cut. One
+// table of the 256 encodings, for every field of a thousand titles.
+std::string readable(std::string_view cp437) {
+  static const std::array<std::string, 256> encodings = [] {
+    std::array<std::string, 256> table;
+    for (int code = 0; code < 256; ++code)
+      table[static_cast<std::size_t>(code)] =
+          lower(platform::utf8(platform::cp437_to_unicode(static_cast<std::uint8_t>(code))));
+    return table;
+  }();
+  std::string text;
+  text.reserve(cp437.size());
+  for (char ch : platform::trim(cp437)) text += encodings[static_cast<unsigned char>(ch)];
+  return text;
 }
+
+// The texts a bare word is looked for in, made once per title however many words there are.
+struct Words {
+  const TitleFacts& facts;
+  std::optional<std::string> text;
+
+  const std::string& get() {
+    if (!text)
+      text = readable(facts.title.title()) + '\n' + readable(facts.title.artist()) + '\n' +
+             readable(facts.title.short_description()) + '\n' + readable(facts.description);
+    return *text;
+  }
+};
 
 std::string stored_code(Field field, const store::TitleRecord& title) {
   switch (field) {
@@ -91,7 +108,7 @@ std::string stored_code(Field field, const store::TitleRecord& title) {
     case Field::Chroma:
       return title.chroma();
     case Field::Rating:
-      return trimmed(title.rating());
+      return std::string(platform::trim(title.rating()));
     case Field::Sound:
       return title.sound();
     default:
@@ -103,17 +120,17 @@ std::string screen_name(Field field, const store::TitleRecord& title) {
   const std::string code = stored_code(field, title);
   switch (field) {
     case Field::Medium:
-      return trimmed(entry::medium_name(code));
+      return std::string(platform::trim(catalogue::medium_name(code)));
     case Field::Class:
-      return trimmed(entry::classification_name(code));
+      return std::string(platform::trim(catalogue::classification_name(code)));
     case Field::Chroma:
-      return entry::chroma_name(code);
+      return catalogue::chroma_name(code);
     case Field::Rating:
-      return platform::cp437_to_utf8(entry::rating_name(code));
+      return platform::cp437_to_utf8(catalogue::rating_name(code));
     case Field::Sound:
-      return trimmed(entry::sound_name(code));
+      return std::string(platform::trim(catalogue::sound_name(code)));
     default:
-      return entry::noise_reduction_name(code);
+      return catalogue::noise_reduction_name(code);
   }
 }
 
@@ -121,19 +138,19 @@ std::optional<long long> number_of(Field field, const TitleFacts& facts) {
   std::string text;
   switch (field) {
     case Field::Year:
-      text = trimmed(facts.title.year());
+      text = platform::trim(facts.title.year());
       if (!all_digits(text) || text == "00") return std::nullopt;
       return 1900 + std::stoll(text);
     case Field::Counter:
-      text = trimmed(facts.title.counter_index());
+      text = platform::trim(facts.title.counter_index());
       break;
     case Field::Time:
-      text = trimmed(facts.title.running_time());
+      text = platform::trim(facts.title.running_time());
       break;
     default: {
       // The program shows no cost for one of 0, as for none.
       if (facts.purchase.cost_value() <= 0) return std::nullopt;
-      return entry::cost_cents(facts.purchase.cost());
+      return cents_of(facts.purchase);
     }
   }
   if (!all_digits(text)) return std::nullopt;
@@ -211,17 +228,15 @@ struct Query::Term {
   std::string first_day, last_day;
   bool yes = false;
 
-  bool holds(const TitleFacts& facts) const { return negated != test(facts); }
+  bool holds(const TitleFacts& facts, Words& words) const {
+    return negated != test(facts, words);
+  }
 
-  bool test(const TitleFacts& facts) const {
+  bool test(const TitleFacts& facts, Words& words) const {
     switch (kind) {
       case Kind::Text:
         if (field != Field::Words) return text_of(field, facts).find(text) != std::string::npos;
-        for (const std::string& part :
-             {readable(facts.title.title()), readable(facts.title.artist()),
-              readable(facts.title.short_description()), readable(facts.description)})
-          if (part.find(text) != std::string::npos) return true;
-        return false;
+        return words.get().find(text) != std::string::npos;
       case Kind::Code:
         if (!code.empty()) return stored_code(field, facts.title) == code;
         return lower(screen_name(field, facts.title)).rfind(text, 0) == 0;
@@ -377,14 +392,20 @@ Query Query::parse(const std::vector<std::string>& words) {
   if (terms.empty() && !query.alternatives_.empty())
     throw QueryError{",", "there is no term after the comma"};
   if (!terms.empty()) query.alternatives_.push_back(std::move(terms));
+  // The terms of an alternative all hold or it fails: the cheap ones go first, so that the
+  // texts of a title are read only for titles the fields have not ruled out already.
+  for (auto& alternative : query.alternatives_)
+    std::stable_partition(alternative.begin(), alternative.end(),
+                          [](const auto& term) { return term->kind != Kind::Text; });
   return query;
 }
 
 bool Query::matches(const TitleFacts& title) const {
   if (alternatives_.empty()) return true;
+  Words words{title, std::nullopt};
   return std::any_of(alternatives_.begin(), alternatives_.end(), [&](const auto& terms) {
     return std::all_of(terms.begin(), terms.end(),
-                       [&](const auto& term) { return term->holds(title); });
+                       [&](const auto& term) { return term->holds(title, words); });
   });
 }
 

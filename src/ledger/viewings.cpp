@@ -1,7 +1,6 @@
 // watched and history, and what the menu's operations tell the ledger.
 #include <filesystem>
 
-#include "entry/entry.h"
 #include "ledger/commands.h"
 #include "platform/errors.h"
 
@@ -22,7 +21,7 @@ void write_last_viewed(platform::FileSystem& files, const std::string& directory
   store::PurchaseRecord& purchase = store.purchase;
   if (purchase.purchased() == store::NoPurchaseDate) {
     purchase.set_purchased("000000");
-    purchase.set_cost(entry::cost_text(""));
+    purchase.set_cost(store::cost_text(""));
   }
   purchase.set_last_viewed(stored);
   store.write_purchase(number);

@@ -10,7 +10,5 @@ std::string lower_case(std::string text);
 
 // A number right-aligned in four columns, as the title lines show title numbers.
 std::string four_columns(int n);
-// A record's text field as the listings show it: without its padding blanks.
-std::string without_trailing_blanks(std::string text);
 
 }  // namespace listing

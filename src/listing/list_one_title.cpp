@@ -1,4 +1,5 @@
 // Menu option 2: one title by its number.
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "listing/listing.h"
 #include "store/store.h"
@@ -6,11 +7,9 @@
 namespace listing {
 namespace {
 
-constexpr console::ScreenId GeneralFrame = 11;
-
 void refuse_adult_title(Program& p) {
   p.screen.clear();
-  console::show_screen(p, GeneralFrame);
+  console::show_screen(p, catalogue::GeneralFrame);
   p.screen.set_foreground(15);
   p.screen.print_at(12, 25, "Title Rating cannot be listed");
   p.screen.print_at(16, 25, p.shell.HitAnyKey + "to continue");
@@ -22,7 +21,7 @@ void refuse_adult_title(Program& p) {
 
 void list_one_title(Program& p) {
   p.screen.clear();
-  console::show_screen(p, GeneralFrame);
+  console::show_screen(p, catalogue::GeneralFrame);
   console::resume_key_strip(p);
   p.listing.CallerMode = ListingState::Caller::ListOne;
   p.screen.locate(10, 14);

@@ -1,17 +1,15 @@
 // The listing menu, the prompt of each criterion, and the report of a listing that found
 // nothing.
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
 
 namespace listing {
-namespace {
 
-inline constexpr console::ScreenId ListingMenuScreen = 8;
-inline constexpr console::ScreenId ReelFrame = 10;
-inline constexpr console::ScreenId PromptScreen = 11;
-inline constexpr console::ScreenId ClassificationList = 21;
+namespace key = catalogue::key;
+namespace {
 
 using console::PromptMark;
 
@@ -25,7 +23,7 @@ void new_page(Program& p, console::ScreenId id) {
 }
 
 void page_drawn(Program& p) {
-  if (p.keyboard.is_enabled(2)) console::resume_key_strip(p);
+  if (p.keyboard.is_enabled(key::KeyStrip)) console::resume_key_strip(p);
   p.screen.set_colour(15, 1);
 }
 
@@ -48,42 +46,36 @@ std::string ask_line(Program& p, int row, int col, std::string_view prompt) {
   return console::input_line(p, prompt, PromptMark::None);
 }
 
-bool known_rating(std::string_view code) {
-  for (std::string_view known : {"NR", "G", "PG", "R", "X", "XX", "P3", "NC"})
-    if (code == known) return true;
-  return false;
-}
-
 // The search text of criteria 1 to 8 as typed (upper-cased by the caller); a rating as its
 // code.
 std::string ask_search_text(Program& p, int criterion) {
   switch (criterion) {
     case 1:
     case 2:
-      new_page(p, PromptScreen);
+      new_page(p, catalogue::GeneralFrame);
       page_drawn(p);
       spelling_warning(p, "Upper/Lower case is disregarded in sort of Files.");
       return ask_line(p, 15, 20,
                       criterion == 1 ? "Enter Key Word/Words..." : "Enter Name for search...");
     case 3:
-      new_page(p, PromptScreen);
+      new_page(p, catalogue::GeneralFrame);
       page_drawn(p);
       return ask_item(p, 10, 20, "Enter year...19");
     case 4:
-      new_page(p, PromptScreen);
+      new_page(p, catalogue::GeneralFrame);
       page_drawn(p);
       p.screen.print_at(9, 20, "Enter Code for Recorded Medium...");
       entry::medium_list(p);
       return ask_item(p, 18, 30, "....");
     case 5:
-      new_page(p, ReelFrame);
+      new_page(p, catalogue::ReelFrame);
       p.screen.set_colour(15, 1);
       p.screen.print_at(9, 20, "Enter Code for Program Classification:");
-      console::show_screen(p, ClassificationList);
+      console::show_screen(p, catalogue::ClassificationList);
       page_drawn(p);
       return ask_item(p, 11, 48, "...");
     case 6: {
-      new_page(p, PromptScreen);
+      new_page(p, catalogue::GeneralFrame);
       page_drawn(p);
       const std::string typed = upper_case(ask_item(
           p, 12, 10, "Enter B for Black & White and C For Color...", PromptMark::Question));
@@ -92,7 +84,7 @@ std::string ask_search_text(Program& p, int criterion) {
     case 7: {
       // The rating is typed on row 22, where the key strip would lie over it: the strip
       // stays off for this prompt (F2 still brings it).
-      new_page(p, ReelFrame);
+      new_page(p, catalogue::ReelFrame);
       p.screen.print_at(10, 27, "Enter Rating...");
       entry::rating_list(p);
       std::string rating = upper_case(ask_item(p, 22, 36, "..."));
@@ -100,13 +92,10 @@ std::string ask_search_text(Program& p, int criterion) {
       return rating.substr(0, 2);
     }
     default: {  // 8
-      new_page(p, PromptScreen);
+      new_page(p, catalogue::GeneralFrame);
       page_drawn(p);
       p.screen.print_at(10, 20, "Enter Code for Sound...");
-      p.screen.print_at(12, 25, "M - Mono");
-      p.screen.print_at(13, 25, "H - Hi-Fi Mono");
-      p.screen.print_at(14, 25, "S - Hi-Fi Stereo");
-      p.screen.print_at(15, 25, "R - Surround Sound");
+      entry::code_list(p, catalogue::Sound, 12, 25);
       return ask_item(p, 16, 35, "...");
     }
   }
@@ -118,15 +107,15 @@ std::string search_text_shown(int criterion, const std::string& key) {
     case 3:
       return "19" + key;
     case 4:
-      return entry::medium_name(key);
+      return catalogue::medium_name(key);
     case 5:
-      return entry::classification_name(key);
+      return catalogue::classification_name(key);
     case 6:
-      return entry::chroma_criterion(key);
+      return catalogue::chroma_criterion(key);
     case 7:
-      return entry::rating_name(key);
+      return catalogue::rating_name(key);
     case 8:
-      return entry::sound_name(key);
+      return catalogue::sound_name(key);
     default:
       return key;
   }
@@ -136,7 +125,7 @@ std::string search_text_shown(int criterion, const std::string& key) {
 
 ListingRequest choose_listing(Program& p, ListingMenuMode mode) {
   p.listing.Listed = false;
-  new_page(p, ListingMenuScreen);
+  new_page(p, catalogue::ListingMenuScreen);
   page_drawn(p);
   if (mode == ListingMenuMode::TitleOnly) p.screen.print_at(21, 33, "By Title Number        ");
   console::read_digit_or_enter(p);
@@ -144,7 +133,7 @@ ListingRequest choose_listing(Program& p, ListingMenuMode mode) {
   SelectionState& selection = p.selection;
   if (criterion == 9) {
     if (mode == ListingMenuMode::TitleOnly) return ListingRequest::ByTitleNumber;
-    new_page(p, PromptScreen);
+    new_page(p, catalogue::GeneralFrame);
     page_drawn(p);
     spelling_warning(p, "Upper/Lower case is disregarded in file sort.");
     selection.ListingCriterion = 9;
@@ -153,16 +142,16 @@ ListingRequest choose_listing(Program& p, ListingMenuMode mode) {
   }
   const std::string typed = criterion == 0 ? std::string(14, ' ') : ask_search_text(p, criterion);
   // A rating the tables do not know lists every title.
-  if (criterion == 7 && !known_rating(typed)) criterion = 0;
+  if (criterion == 7 && !catalogue::known_rating(typed)) criterion = 0;
   selection.ListingCriterion = static_cast<std::int16_t>(criterion);
   selection.SearchKey = upper_case(typed);
-  new_page(p, PromptScreen);
+  new_page(p, catalogue::GeneralFrame);
   page_drawn(p);
   return ListingRequest::Criterion;
 }
 
 void report_not_found(Program& p) {
-  new_page(p, PromptScreen);
+  new_page(p, catalogue::GeneralFrame);
   page_drawn(p);
   const int criterion = p.selection.ListingCriterion;
   p.screen.print_at(10, 30, search_text_shown(criterion, p.selection.SearchKey));

@@ -23,9 +23,4 @@ std::string four_columns(int n) {
   return text;
 }
 
-std::string without_trailing_blanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace listing

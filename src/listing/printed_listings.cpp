@@ -1,14 +1,14 @@
 // The two listings of the collection on the printer: in full (option 5) and title only
 // (option 6). Pages of 66 lines are made by counting lines; no form feed is ever sent.
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 
 namespace listing {
 namespace {
-
-inline constexpr console::ScreenId PromptScreen = 11;
 inline constexpr int PageLines = 66;
 
 void empty_lines(platform::LinePrinter& printer, int count) {
@@ -48,18 +48,18 @@ int print_full_entry(Program& p, int n) {
   printer.tab(2);
   printer.print("# " + four_columns(n));
   printer.tab(20);
-  printer.print(entry::classification_name(title.classification()));
+  printer.print(catalogue::classification_name(title.classification()));
   printer.tab(35);
   printer.print(title.running_time() + " min");
   printer.tab(44);
-  printer.print(entry::medium_name(title.medium()));
+  printer.print(catalogue::medium_name(title.medium()));
   printer.tab(58);
-  printer.print(entry::chroma_printed(title.chroma()));
+  printer.print(catalogue::chroma_printed(title.chroma()));
   printer.tab(69);
-  printer.print(entry::rating_name(title.rating()));
+  printer.print(catalogue::rating_name(title.rating()));
   printer.end_line();
 
-  printer.print(without_trailing_blanks(title.title()));
+  printer.print(platform::trim_right(title.title()));
   if (title.counter_index() != "0000") {
     printer.tab(52);
     printer.print("Counter/Index: " + title.counter_index());
@@ -69,13 +69,13 @@ int print_full_entry(Program& p, int n) {
   printer.tab(2);
   printer.print("19" + title.year());
   printer.tab(10);
-  printer.print(without_trailing_blanks(title.artist()));
+  printer.print(platform::trim_right(title.artist()));
   printer.tab(50);
-  printer.print(without_trailing_blanks(entry::sound_name(title.sound())));
+  printer.print(platform::trim_right(catalogue::sound_name(title.sound())));
   printer.end_line();
 
   // Centred by its length; an empty one leaves a line of 39 blanks.
-  const std::string description = without_trailing_blanks(title.short_description());
+  const std::string description(platform::trim_right(title.short_description()));
   printer.tab((80 - static_cast<int>(description.size())) / 2);
   printer.print(description);
   printer.end_line();
@@ -95,7 +95,7 @@ enum class Layout { Full, TitleOnly };
 
 void print_listing(Program& p, Layout layout) {
   choose_listing(p, ListingMenuMode::Normal);
-  console::show_screen(p, PromptScreen);
+  console::show_screen(p, catalogue::GeneralFrame);
   p.screen.set_foreground(31);
   p.screen.print_at(12, 14, "TURN PRINTER ON");
   p.screen.set_foreground(15);

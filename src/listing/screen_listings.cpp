@@ -2,17 +2,17 @@
 // (option 4), with the listing by title number.
 #include <cstdio>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 #include "store/store.h"
 
 namespace listing {
-namespace {
 
-inline constexpr console::ScreenId PromptScreen = 11;
-inline constexpr console::ScreenId ScanScreen = 12;
-inline constexpr console::ScreenId ListFrame = 13;
+namespace key = catalogue::key;
+namespace {
 inline constexpr int LinesPerPage = 22;
 
 // A number printed alone: a blank for the sign, the digits, a blank.
@@ -27,7 +27,7 @@ void next_list_page(Program& p, int& row) {
   p.screen.print_at(24, 40, p.shell.HitAnyKey + "to continue");
   console::wait_key(p);
   p.screen.clear();
-  console::show_screen(p, ListFrame);
+  console::show_screen(p, catalogue::TitleListFrame);
   row = 1;
 }
 
@@ -37,10 +37,10 @@ void list_all_titles(Program& p) {
   choose_listing(p, ListingMenuMode::Normal);
   console::suspend_key_strip(p);
   p.screen.clear();
-  console::show_screen(p, PromptScreen);
+  console::show_screen(p, catalogue::GeneralFrame);
   p.listing.CallerMode = ListingState::Caller::ListAll;
   console::resume_key_strip(p);
-  p.keyboard.disable(2);
+  p.keyboard.disable(key::KeyStrip);
   const bool testing = p.shell.AdultFilter || p.selection.ListingCriterion != 0;
   ScanListing scan;
   scan.scanning_display = [&] {
@@ -51,7 +51,7 @@ void list_all_titles(Program& p) {
   scan.prepare = [&] {
     if (p.selection.ListingCriterion == 0) return;
     console::suspend_key_strip(p);
-    console::show_screen(p, ScanScreen);
+    console::show_screen(p, catalogue::SortingFrame);
     console::resume_key_strip(p);
     p.screen.set_colour(10, 0);
   };
@@ -59,7 +59,7 @@ void list_all_titles(Program& p) {
     if (testing) p.screen.print_at(15, 52, number_alone(step));
   };
   scan.action = [&](int number) {
-    p.keyboard.enable(2);
+    p.keyboard.enable(key::KeyStrip);
     p.shell.TitleNumber = number;
     show_title(p);
   };
@@ -71,7 +71,7 @@ void list_all_titles(Program& p) {
 
 void list_all_title_only(Program& p) {
   console::suspend_key_strip(p);
-  p.keyboard.disable(2);
+  p.keyboard.disable(key::KeyStrip);
   if (choose_listing(p, ListingMenuMode::TitleOnly) == ListingRequest::ByTitleNumber) {
     list_by_title_number(p);
     return;
@@ -84,7 +84,7 @@ void list_all_title_only(Program& p) {
     p.screen.print_at(11, 20, "FILE SCAN...");
   };
   scan.prepare = [&] {
-    console::show_screen(p, ScanScreen);
+    console::show_screen(p, catalogue::SortingFrame);
     p.screen.set_colour(10, 0);
   };
   scan.before_search = [&](int step) {
@@ -93,7 +93,7 @@ void list_all_title_only(Program& p) {
   scan.action = [&](int number) {
     if (!begun) {
       p.screen.set_colour(15, 1);
-      console::show_screen(p, ListFrame);
+      console::show_screen(p, catalogue::TitleListFrame);
       begun = true;
     }
     ++row;
@@ -121,7 +121,7 @@ void list_by_title_number(Program& p) {
   p.screen.set_foreground(15);
   int lines = 1, row = 1;
   p.screen.clear();
-  console::show_screen(p, ListFrame);
+  console::show_screen(p, catalogue::TitleListFrame);
   for (int n = 1; n <= 1000; ++n) {
     p.keyboard.check_point();
     p.store.read_title(n);
@@ -131,8 +131,8 @@ void list_by_title_number(Program& p) {
     // The adult filter promises that such titles are not listed, by number too.
     if (adult_title_hidden(p)) continue;
     ++row;
-    p.screen.print_at(
-        row, 16, "Title # " + four_columns(n) + "   " + without_trailing_blanks(title.title()));
+    const std::string shown(platform::trim_right(title.title()));
+    p.screen.print_at(row, 16, "Title # " + four_columns(n) + "   " + shown);
     if (++lines % LinesPerPage == 0) next_list_page(p, row);
   }
   if (lines % LinesPerPage != 0) {

@@ -1,34 +1,27 @@
 // The display of one title: the television-set page and the page of its extended description.
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "store/store.h"
 
 namespace listing {
-namespace {
 
-constexpr console::ScreenId TitlePage = 1;
-constexpr console::ScreenId ColumnsPage = 6;
-constexpr console::ScreenId LinesPage = 7;
-constexpr console::ScreenId SortingFrame = 12;
+namespace key = catalogue::key;
+namespace {
 constexpr std::string_view TitleTune = "MB  T188 E4 E8 C4 O3";
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-int length(const std::string& text) {
+int length(std::string_view text) {
   return static_cast<int>(text.size());
 }
 
 // Centred on `col`, a half column to the left.
-void print_centred(Program& p, int row, int col, const std::string& text) {
+void print_centred(Program& p, int row, int col, std::string_view text) {
   if (!text.empty()) p.screen.print_at(row, col - length(text) / 2, text);
 }
 
@@ -73,33 +66,33 @@ void wait_for_next_key(Program& p) {
 
 void print_fields(Program& p) {
   const store::TitleRecord& title = p.store.title;
-  p.screen.print_at(19, 55, entry::noise_reduction_name(title.noise_reduction()));
+  p.screen.print_at(19, 55, catalogue::noise_reduction_name(title.noise_reduction()));
   p.screen.print_at(15, 13, title.year());
   p.screen.print_at(15, 68, right_aligned(p.shell.TitleNumber, 4));
-  p.screen.print_at(17, 37, entry::medium_name(title.medium()));
-  print_centred(p, 10, 41, entry::rating_name(title.rating()));
+  p.screen.print_at(17, 37, catalogue::medium_name(title.medium()));
+  print_centred(p, 10, 41, catalogue::rating_name(title.rating()));
   const std::string counter = title.counter_index();
   p.screen.print_at(12, 23, counter == "    " ? "0000" : counter);
-  p.screen.print_at(9, 10, entry::chroma_name(title.chroma()));
-  p.screen.print_at(15, 37, entry::classification_name(title.classification()));
+  p.screen.print_at(9, 10, catalogue::chroma_name(title.chroma()));
+  p.screen.print_at(15, 37, catalogue::classification_name(title.classification()));
   p.screen.print_at(9, 68, right_aligned(running_minutes(title.running_time()), 3));
-  p.screen.print_at(12, 59, entry::sound_name(title.sound()));
+  p.screen.print_at(12, 59, catalogue::sound_name(title.sound()));
   p.screen.print_at(7, 27, std::string(28, ' '));
-  print_centred(p, 7, 42, trimmed(title.artist()));
-  print_centred(p, 4, 42, trimmed(title.title()));
+  print_centred(p, 7, 42, platform::trim(title.artist()));
+  print_centred(p, 4, 42, platform::trim(title.title()));
 }
 
 void first_page(Program& p) {
   auto& store = p.store;
   store.read_title(p.shell.TitleNumber);
   console::suspend_key_strip(p);
-  p.keyboard.enable(3);
-  p.keyboard.enable(4);
+  p.keyboard.enable(key::TitleLabel);
+  p.keyboard.enable(key::IndexCard);
   p.screen.set_colour(10, 0);
   p.screen.clear();
-  console::show_screen(p, TitlePage);
+  console::show_screen(p, catalogue::TitlePage);
   p.listing.Listed = true;
-  const std::string description = trimmed(store.title.short_description());
+  const std::string description(platform::trim(store.title.short_description()));
   if (!description.empty())
     p.screen.print_at(23, short_description_column(length(description)), description);
   console::resume_key_strip(p);
@@ -108,18 +101,18 @@ void first_page(Program& p) {
   p.listing.details_shown = false;
   store.read_purchase(p.shell.TitleNumber);
   if (store.purchase.purchased() == store::NoPurchaseDate) {
-    p.keyboard.enable(9);
+    p.keyboard.enable(key::AddPurchase);
   } else {
     p.speaker.play(TitleTune);
-    p.keyboard.enable(7);
-    p.keyboard.enable(8);
+    p.keyboard.enable(key::ShowPurchase);
+    p.keyboard.enable(key::ChangeViewed);
   }
   wait_for_next_key(p);
   // A key while the details window is up ends the page: the window goes as a second F7
   // takes it, which also puts F3 and F4 back for the second page.
   if (p.listing.details_shown) entry::show_purchase_details(p);
-  p.keyboard.disable(7);
-  p.keyboard.disable(8);
+  p.keyboard.disable(key::ShowPurchase);
+  p.keyboard.disable(key::ChangeViewed);
   p.screen.set_foreground(10);
 }
 
@@ -132,7 +125,7 @@ void columns_page(Program& p, const std::string& text) {
 
 void lines_page(Program& p, const std::string& text) {
   for (int k = 0; k < 4; ++k) {
-    const std::string line = without_trailing_blanks(text.substr(50 * k, 50));
+    const std::string line(platform::trim_right(text.substr(50 * k, 50)));
     if (!line.empty()) p.screen.print_at(13 + 2 * k, 17 + (50 - length(line)) / 2, line);
   }
 }
@@ -144,9 +137,9 @@ void second_page(Program& p) {
   p.screen.clear();
   if (!has_page) return;
   const bool columns = title.extended_form() == 1;
-  console::show_screen(p, columns ? ColumnsPage : LinesPage);
+  console::show_screen(p, columns ? catalogue::ColumnsPage : catalogue::LinesPage);
   console::resume_key_strip(p);
-  print_centred(p, 4, 42, trimmed(title.title()));
+  print_centred(p, 4, 42, platform::trim(title.title()));
   const std::string text = p.store.extended.text();
   if (columns) {
     columns_page(p, text);
@@ -160,8 +153,7 @@ void second_page(Program& p) {
 
 bool adult_title_hidden(const Program& p) {
   if (!p.shell.AdultFilter) return false;
-  const std::string rating = p.store.title.rating();
-  return rating == "NC" || rating == "X " || rating == "XX";
+  return catalogue::adult_rating(p.store.title.rating());
 }
 
 void show_title(Program& p) {
@@ -169,10 +161,12 @@ void show_title(Program& p) {
   second_page(p);
   if (p.listing.CallerMode == ListingState::Caller::ListAll) {
     console::suspend_key_strip(p);
-    console::show_screen(p, SortingFrame);
+    console::show_screen(p, catalogue::SortingFrame);
     console::resume_key_strip(p);
   }
-  for (int trap : {3, 4, 7, 8, 9}) p.keyboard.disable(trap);
+  for (int trap : {key::TitleLabel, key::IndexCard, key::ShowPurchase, key::ChangeViewed,
+                   key::AddPurchase})
+    p.keyboard.disable(trap);
 }
 
 }  // namespace listing

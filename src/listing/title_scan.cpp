@@ -4,6 +4,7 @@
 
 #include "listing/internal.h"
 #include "listing/listing.h"
+#include "platform/cp437.h"
 #include "store/store.h"
 
 namespace listing {
@@ -32,7 +33,7 @@ int build_title_keys(Program& p) {
     const store::TitleRecord& record = records[static_cast<std::size_t>(n - 1)];
     if (record.status() == store::InUseMarker) {
       ++count;
-      keys[n] = without_trailing_blanks(record.title());
+      keys[n] = platform::trim_right(record.title());
     } else {
       keys[n] = FreeKey;
     }

@@ -2,15 +2,14 @@
 // changed.
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
 #include "maintenance/maintenance.h"
+#include "platform/cp437.h"
 
 namespace maintenance {
 namespace {
-
-constexpr console::ScreenId VerticalLayoutScreen = 4;
-constexpr console::ScreenId GeneralFrameScreen = 11;
 constexpr int LineLength = 20;
 
 std::string padded_line(std::string text) {
@@ -29,9 +28,8 @@ void write_description(Program& p, int record, const std::string& text) {
 std::string type_vertical_description(Program& p) {
   auto& in = p.input;
   p.screen.clear();
-  console::show_screen(p, VerticalLayoutScreen);
+  console::show_screen(p, catalogue::VerticalLayout);
   in.FieldText.clear();
-  in.InputSpec[3] = LineLength;
   std::string description;
   struct Column {
     int field, arrow;
@@ -40,12 +38,11 @@ std::string type_vertical_description(Program& p) {
   for (const Column& column : {Column{15, 10, "\x1A"}, Column{43, 67, "\x1B"}}) {
     for (int line = 1; line <= 5; ++line) {
       const int row = 3 * line + 5;
-      in.InputSpec[1] = static_cast<std::int16_t>(row);
-      in.InputSpec[2] = static_cast<std::int16_t>(column.field);
       p.screen.set_colour(16, 6);
       p.screen.print_at(row, column.arrow, column.symbol);
       p.screen.set_colour(15, 0);
-      console::field_editor(p, console::added_description_line_rules());
+      console::field_editor(p, {row, column.field, LineLength},
+                            console::added_description_line_rules());
       const std::string typed = padded_line(in.FieldText);
       description += typed;
       p.screen.print_at(row, column.field, typed);
@@ -68,9 +65,8 @@ void description_file_full(Program& p) {
 void add_description(Program& p) {
   store::TitleRecord& title = p.store.title;
   p.screen.set_colour(15, 1);
-  p.screen.print_at(
-      10, 10,
-      "Title #" + signed_form(p.shell.TitleNumber) + " - \"" + trimmed(title.title()) + "\"");
+  const std::string shown(platform::trim_right(title.title()));
+  p.screen.print_at(10, 10, "Title #" + signed_form(p.shell.TitleNumber) + " - \"" + shown + "\"");
   p.screen.print_at(12, 19, "Does not use page 2.");
   p.screen.print_at(14, 15, "To add this page to the description,");
   p.screen.print_at(16, 15, "enter \" Y \". If not, hit any other key...");
@@ -100,9 +96,6 @@ void add_description(Program& p) {
 void change_vertical_description(Program& p, int record) {
   auto& in = p.input;
   in.FieldText.clear();
-  in.InputSpec[1] = 14;
-  in.InputSpec[2] = 20;
-  in.InputSpec[3] = LineLength;
   p.store.read_extended(record);
   const std::string stored = p.store.extended.text();
   std::string description;
@@ -111,12 +104,12 @@ void change_vertical_description(Program& p, int record) {
     p.screen.set_colour(15, 1);
     p.screen.print_at(10, 20, "Line #" + signed_form(line) + "is " + old_line);
     p.screen.print_at(12, 20, "Hit Return not to change or Enter New Line...");
-    console::field_editor(p, console::changed_description_line_rules());
+    console::field_editor(p, {14, 20, LineLength}, console::changed_description_line_rules());
     description += in.FieldText.empty() ? old_line : padded_line(in.FieldText);
     in.FieldText.clear();
     p.screen.set_colour(15, 1);
     p.screen.clear();
-    console::show_screen(p, GeneralFrameScreen);
+    console::show_screen(p, catalogue::GeneralFrame);
   }
   write_description(p, record, description);
 
@@ -134,7 +127,7 @@ void change_vertical_description(Program& p, int record) {
 }  // namespace
 
 void change_extended_description(Program& p) {
-  console::show_screen(p, GeneralFrameScreen);
+  console::show_screen(p, catalogue::GeneralFrame);
   const store::TitleRecord& title = p.store.title;
   // A damaged link counts as no description: adding one rewrites both link fields.
   if (!title.has_extended_description()) return add_description(p);

@@ -1,17 +1,17 @@
 // Option 8: one title taken out of the catalogue after a confirming Y.
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "ledger/commands.h"
 #include "maintenance/maintenance.h"
+#include "platform/cp437.h"
 
 namespace maintenance {
 namespace {
 
-constexpr console::ScreenId ReelFrameScreen = 10;
-
 int ask_title_number(Program& p) {
   p.screen.set_colour(15, 1);
   p.screen.clear();
-  console::show_screen(p, ReelFrameScreen);
+  console::show_screen(p, catalogue::ReelFrame);
   p.screen.print_at(5, 25, "You wish to DELETE one Title.");
   p.screen.print_at(7, 23, "If the Title Number is unknown");
   p.screen.print_at(9, 21, "hit the Enter Key and see Option #4,");
@@ -21,7 +21,7 @@ int ask_title_number(Program& p) {
 }
 
 bool confirmed(Program& p) {
-  const std::string shown = trimmed(p.store.title.title());
+  const std::string shown(platform::trim_right(p.store.title.title()));
   p.screen.print_at(16, 30, "The Title is...");
   p.screen.print_at(18, centred_column(40, static_cast<int>(shown.size())), shown);
   p.screen.print_at(20, 30, "Sure?...(Y/N) ");

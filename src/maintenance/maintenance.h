@@ -25,8 +25,6 @@ void draw_entry_box(Program& p, int width);
 std::string signed_form(int number);
 // The column nearest to `centre` - length / 2, a half going to the even column.
 int centred_column(int centre, int length);
-// The text without its trailing spaces.
-std::string trimmed(std::string_view text);
 // Reads title n; a slot that holds no title is answered with " n IS AN NULL RECORD" at
 // (row, 30) and a pause, and gives false.
 bool read_title_in_use(Program& p, int n, int message_row);

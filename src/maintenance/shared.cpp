@@ -15,11 +15,6 @@ int centred_column(int centre, int length) {
   return below % 2 == 0 ? below : below + 1;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
 bool read_title_in_use(Program& p, int n, int message_row) {
   p.store.read_title(n);
   // A damaged status is no title either: only 0 marks a slot in use.

@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -40,9 +42,21 @@ char32_t cp437_to_unicode(std::uint8_t code) {
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch) {
   if (ch >= 32 && ch < 127) return static_cast<std::uint8_t>(ch);
-  for (int code = 128; code < 256; ++code)
-    if (High[code - 128] == ch) return static_cast<std::uint8_t>(code);
-  return std::nullopt;
+  // Sorted by character once: the tools convert every field of a thousand records.
+  using Entry = std::pair<char32_t, std::uint8_t>;
+  static const std::array<Entry, 160> table = [] {
+    std::array<Entry, 160> entries{};
+    std::size_t n = 0;
+    for (int code = 1; code < 256; ++code)
+      if (code < 32 || code >= 127)
+        entries[n++] = {cp437_to_unicode(static_cast<std::uint8_t>(code)),
+                        static_cast<std::uint8_t>(code)};
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }();
+  const auto found = std::lower_bound(table.begin(), table.end(), Entry{ch, 0});
+  if (found == table.end() || found->first != ch) return std::nullopt;
+  return found->second;
 }
 
 std::string utf8(char32_t ch) {
@@ -65,18 +79,56 @@ std::string utf8(char32_t ch) {
   return out;
 }
 
-std::string cp437_to_utf8(const std::string& cp437) {
-  std::string out;
-  out.reserve(cp437.size());
+std::string cp437_to_utf8(std::string_view cp437) {
+  // One table of the 256 encodings: an export converts every byte of a thousand records.
+  static const std::array<std::string, 256> encodings = [] {
+    std::array<std::string, 256> table;
+    for (int code = 0; code < 256; ++code)
+      table[code] = utf8(cp437_to_unicode(static_cast<std::uint8_t>(code)));
+    return table;
+  }();
+  std::string text;
+  text.reserve(cp437.size());
   for (char ch : cp437) {
-    // Printable ASCII is the same in both, and nearly all of any text.
-    auto code = static_cast<std::uint8_t>(ch);
+    const auto code = static_cast<unsigned char>(ch);
+    // Printable ASCII is the same byte in both, and nearly all of any catalogue.
     if (code >= 32 && code < 127)
-      out += ch;
+      text += ch;
     else
-      out += utf8(cp437_to_unicode(code));
+      text += encodings[code];
   }
-  return out;
+  return text;
+}
+
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  const int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xE  ? 2
+                    : (lead >> 3) == 0x1E ? 3
+                                          : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
+  char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char next = byte(i + static_cast<std::size_t>(k));
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  static constexpr std::array<char32_t, 4> Least{0, 0x80, 0x800, 0x10000};
+  if (ch < Least[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  i += static_cast<std::size_t>(extra) + 1;
+  return ch;
+}
+
+std::string_view trim(std::string_view text) {
+  text = trim_right(text);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+std::string_view trim_right(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
 }  // namespace platform

@@ -14,8 +14,11 @@ const Keyboard::Slot* Keyboard::slot(int trap) const {
   return const_cast<Keyboard*>(this)->slot(trap);
 }
 
-void Keyboard::bind(int trap, std::function<void()> handler) {
-  if (auto* s = slot(trap)) s->handler = std::move(handler);
+void Keyboard::bind(int trap, std::function<void()> handler, InWindow in_window) {
+  if (auto* s = slot(trap)) {
+    s->handler = std::move(handler);
+    s->held_in_window = in_window == InWindow::Held;
+  }
 }
 
 void Keyboard::enable(int trap) {
@@ -33,8 +36,9 @@ bool Keyboard::is_enabled(int trap) const {
 
 void Keyboard::hold_for_window(std::initializer_list<int> live) {
   window_open_ = true;
-  for (int trap : {2, 3, 4, 6, 7, 8, 9, 10})
-    held_for_window_[trap] = std::find(live.begin(), live.end(), trap) == live.end();
+  for (int trap = 0; trap < Slots; ++trap)
+    held_for_window_[trap] = slots_[trap].held_in_window &&
+                             std::find(live.begin(), live.end(), trap) == live.end();
 }
 
 void Keyboard::release_window() {

@@ -42,8 +42,11 @@ class Keyboard {
  public:
   Keyboard(KeyInput& input, const TextScreen& screen) : input_(input), screen_(screen) {}
 
+  // Whether a trap's handler runs while a pop-up window is open, or is held because it would
+  // open a window or redraw the screen.
+  enum class InWindow { Runs, Held };
   // Binding does not enable the key.
-  void bind(int trap, std::function<void()> handler);
+  void bind(int trap, std::function<void()> handler, InWindow in_window = InWindow::Runs);
   void enable(int trap);
   void disable(int trap);
   bool is_enabled(int trap) const;
@@ -65,9 +68,9 @@ class Keyboard {
   // keys wait in the terminal until the next read.
   void hold_traps(bool held) { traps_held_ = held; }
 
-  // While a pop-up window is open, the traps that open a window or redraw the screen (F2 to
-  // F4, F6 to F10) are held: such a key, when enabled, is dropped and its handler does not
-  // run. `live` names the traps the window keeps for itself. Enabling and disabling go on
+  // While a pop-up window is open, the traps bound as InWindow::Held are held: such a key,
+  // when enabled, is dropped and its handler does not run. `live` names the traps the window
+  // keeps for itself. Enabling and disabling go on
   // meanwhile, so every trap is as it was left when the window closes.
   void hold_for_window(std::initializer_list<int> live = {});
   void release_window();
@@ -80,6 +83,7 @@ class Keyboard {
     std::function<void()> handler;
     bool enabled = false;
     bool running = false;
+    bool held_in_window = false;
   };
   static constexpr int Slots = 17;
 

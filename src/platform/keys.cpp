@@ -43,22 +43,6 @@ std::optional<Key> named_key(std::string_view name) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 character at text[i], advancing i; returns nullopt for a broken sequence.
-std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
-  auto byte = static_cast<unsigned char>(text[i++]);
-  if (byte < 0x80) return byte;
-  int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : -1;
-  if (extra < 0) return std::nullopt;
-  char32_t ch = byte & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size()) return std::nullopt;
-    auto next = static_cast<unsigned char>(text[i++]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  return ch;
-}
-
 }  // namespace
 
 Key function_key(int n) {

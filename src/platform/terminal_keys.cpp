@@ -65,7 +65,9 @@ std::optional<Key> key_for_character(char32_t ch) {
   // Terminals send DEL for the backspace key; the PC sends 8.
   if (ch == 127) return keys::Backspace;
   if (ch < 32) return Key(1, static_cast<char>(ch));
-  if (auto code = unicode_to_cp437(ch)) return Key(1, static_cast<char>(*code));
+  // The glyph of a control code is no key a PC keyboard sends.
+  if (auto code = unicode_to_cp437(ch); code && *code >= 32 && *code != 127)
+    return Key(1, static_cast<char>(*code));
   return std::nullopt;
 }
 

@@ -1,11 +1,9 @@
+#include "catalogue/catalogue.h"
 #include "console/console.h"
-#include "entry/entry.h"
 #include "printing/printing.h"
 
 namespace printing {
 namespace {
-
-constexpr console::ScreenId PrinterWindow = 19;
 
 bool space_pressed(const Program& p) {
   return p.input.LastKey == " ";
@@ -14,7 +12,7 @@ bool space_pressed(const Program& p) {
 // Back to the title display's colours, the window closed.
 void close_window(Program& p) {
   p.screen.set_colour(10, 0);
-  console::restore_window(p, PrinterWindow);
+  console::restore_window(p, catalogue::PrinterWindow);
 }
 
 void print_line(platform::LinePrinter& printer, const std::string& text) {
@@ -30,21 +28,20 @@ void print_card(Program& p) {
   printer.end_line();
 
   printer.tab(3);
-  printer.print(entry::classification_name(title.classification()));
+  printer.print(catalogue::classification_name(title.classification()));
   printer.tab(20);
-  printer.print("\"" + entry::rating_name(title.rating()) + "\"");
+  printer.print("\"" + catalogue::rating_name(title.rating()) + "\"");
   printer.tab(33);
   print_line(printer, " 19" + title.year());
 
   printer.print(title.artist());
   printer.tab(32);
-  print_line(printer, entry::chroma_name(title.chroma()));
+  print_line(printer, catalogue::chroma_name(title.chroma()));
 
-  printer.print(entry::medium_name(title.medium()));
+  printer.print(catalogue::medium_name(title.medium()));
   printer.tab(14);
   printer.print(title.running_time() + " min  ");
-  std::string sound = entry::sound_name(title.sound());
-  if (sound != "  Not Entered ") printer.print(sound);
+  if (catalogue::sound_entered(title.sound())) printer.print(catalogue::sound_name(title.sound()));
   printer.end_line();
   printer.end_line();
 
@@ -70,7 +67,7 @@ int description_break(const std::string& short_description) {
 
 void print_title_label(Program& p) {
   console::suspend_key_strip(p);
-  console::open_window(p, PrinterWindow);
+  console::open_window(p, catalogue::PrinterWindow);
   // Black on the window's green, steady, over the window's own heading.
   p.screen.set_colour(0, 2);
   p.screen.print_at(12, 33, "Title Label");
@@ -93,7 +90,7 @@ void print_title_label(Program& p) {
 
 void print_index_card(Program& p) {
   console::suspend_key_strip(p);
-  console::open_window(p, PrinterWindow);
+  console::open_window(p, catalogue::PrinterWindow);
   console::wait_key(p);
   if (!space_pressed(p)) {
     console::beep(p);

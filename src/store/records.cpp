@@ -59,6 +59,29 @@ void PurchaseRecord::set_no_purchase() {
   set_cost(NoPurchaseCost);
 }
 
+std::string cost_text(std::string_view typed) {
+  std::string whole, fraction;
+  bool point = false;
+  for (char ch : typed) {
+    if (ch >= '0' && ch <= '9') {
+      (point ? fraction : whole) += ch;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  whole.erase(0, whole.find_first_not_of('0'));
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  std::string number = whole;
+  if (!fraction.empty()) number += "." + fraction;
+  if (number.empty()) number = "0";
+  // The blank stands where a sign would be, as numbers are written, when the field has room.
+  if (number.size() < 8) number = " " + number;
+  number.resize(8, ' ');
+  return number;
+}
+
 double PurchaseRecord::cost_value() const {
   // Parsed by hand: a library parser would also take "inf", "nan" or hexadecimal forms out
   // of a damaged field.

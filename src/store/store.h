@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "platform/record_file.h"
 
-struct Program;
-
 namespace store {
+
+namespace field = catalogue::field;
 
 inline constexpr const char* TitleFileName = "REELCHRN.DAT";
 inline constexpr const char* ExtendedFileName = "REELCHR2.Dat";
@@ -70,30 +71,32 @@ class TitleRecord : public RecordBuffer<TitleLength> {
 
   std::uint8_t status() const { return byte(0); }
   void set_status(std::uint8_t value) { set_byte(0, value); }
-  std::string title() const { return text(1, 40); }
-  void set_title(std::string_view value) { set_text(1, 40, value); }
-  std::string artist() const { return text(41, 28); }
-  void set_artist(std::string_view value) { set_text(41, 28, value); }
-  std::string running_time() const { return text(69, 3); }
-  void set_running_time(std::string_view value) { set_text(69, 3, value); }
-  std::string medium() const { return text(72, 1); }
-  void set_medium(std::string_view value) { set_text(72, 1, value); }
-  std::string classification() const { return text(73, 1); }
-  void set_classification(std::string_view value) { set_text(73, 1, value); }
-  std::string short_description() const { return text(74, 76); }
-  void set_short_description(std::string_view value) { set_text(74, 76, value); }
-  std::string chroma() const { return text(150, 1); }
-  void set_chroma(std::string_view value) { set_text(150, 1, value); }
-  std::string year() const { return text(151, 2); }
-  void set_year(std::string_view value) { set_text(151, 2, value); }
-  std::string counter_index() const { return text(153, 4); }
-  void set_counter_index(std::string_view value) { set_text(153, 4, value); }
-  std::string rating() const { return text(157, 2); }
-  void set_rating(std::string_view value) { set_text(157, 2, value); }
-  std::string sound() const { return text(159, 1); }
-  void set_sound(std::string_view value) { set_text(159, 1, value); }
-  std::string noise_reduction() const { return text(160, 1); }
-  void set_noise_reduction(std::string_view value) { set_text(160, 1, value); }
+  std::string title() const { return text_of(field::Title); }
+  void set_title(std::string_view value) { set_text_of(field::Title, value); }
+  std::string artist() const { return text_of(field::Artist); }
+  void set_artist(std::string_view value) { set_text_of(field::Artist, value); }
+  std::string running_time() const { return text_of(field::RunningTime); }
+  void set_running_time(std::string_view value) { set_text_of(field::RunningTime, value); }
+  std::string medium() const { return text_of(field::Medium); }
+  void set_medium(std::string_view value) { set_text_of(field::Medium, value); }
+  std::string classification() const { return text_of(field::Classification); }
+  void set_classification(std::string_view value) { set_text_of(field::Classification, value); }
+  std::string short_description() const { return text_of(field::ShortDescription); }
+  void set_short_description(std::string_view value) {
+    set_text_of(field::ShortDescription, value);
+  }
+  std::string chroma() const { return text_of(field::Chroma); }
+  void set_chroma(std::string_view value) { set_text_of(field::Chroma, value); }
+  std::string year() const { return text_of(field::Year); }
+  void set_year(std::string_view value) { set_text_of(field::Year, value); }
+  std::string counter_index() const { return text_of(field::CounterIndex); }
+  void set_counter_index(std::string_view value) { set_text_of(field::CounterIndex, value); }
+  std::string rating() const { return text_of(field::Rating); }
+  void set_rating(std::string_view value) { set_text_of(field::Rating, value); }
+  std::string sound() const { return text_of(field::Sound); }
+  void set_sound(std::string_view value) { set_text_of(field::Sound, value); }
+  std::string noise_reduction() const { return text_of(field::NoiseReduction); }
+  void set_noise_reduction(std::string_view value) { set_text_of(field::NoiseReduction, value); }
   std::int16_t extended_form() const { return integer(161); }
   void set_extended_form(std::int16_t value) { set_integer(161, value); }
   std::int16_t extended_record() const { return integer(163); }
@@ -105,6 +108,12 @@ class TitleRecord : public RecordBuffer<TitleLength> {
   // Whether the title has an extended description: form 1 or 2 and a record from 1 to 1001.
   // Nothing reads, shows, prints or writes through a link that fails this.
   bool has_extended_description() const;
+
+ private:
+  std::string text_of(const catalogue::TitleField& f) const { return text(f.offset, f.width); }
+  void set_text_of(const catalogue::TitleField& f, std::string_view value) {
+    set_text(f.offset, f.width, value);
+  }
 };
 
 // The extended description of one title. A new buffer has kind 0 and 200 spaces, which is
@@ -118,6 +127,10 @@ class ExtendedRecord : public RecordBuffer<ExtendedLength> {
   std::string text() const { return RecordBuffer::text(1, 200); }
   void set_text(std::string_view value) { RecordBuffer::set_text(1, 200, value); }
 };
+
+// The 8 characters stored for a typed cost (digits and at most one point): the value exactly,
+// in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
+std::string cost_text(std::string_view typed);
 
 // The purchase details of the title of the same number. A new buffer holds the no-purchase
 // marker.
@@ -199,9 +212,9 @@ void take_extended_record(Store& store, int n);
 // Both at once: the record taken, or 0 with nothing written.
 int reserve_extended_record(Store& store);
 
-// Menu option 9: after a confirming Y, every title slot free, every purchase record empty and
-// an extended-description file holding only its placeholder record. Whether it was confirmed.
-bool reset_all_files(Program& p);
+// The file work of menu option 9: every title slot free, every purchase record empty and an
+// extended-description file holding only its placeholder record.
+void reset_files(Store& store);
 
 // Holds an advisory lock on the title file of a directory for as long as it lives, so that a
 // second program on the same catalogue can be refused before it starts.

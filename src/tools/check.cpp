@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <map>
 
-#include "entry/entry.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "tools/internal.h"
 #include "tools/tools.h"
@@ -33,9 +33,7 @@ bool all_nul(std::string_view bytes) {
 // A field of blanks reads as not entered: a change typed as nothing stores one, and the title
 // display shows it as 0 (the counter as "0000").
 bool reads_as(std::string_view field, std::string_view allowed) {
-  std::size_t end = field.find_last_not_of(' ');
-  if (end == std::string_view::npos) return true;
-  return field.substr(0, end + 1).find_first_not_of(allowed) == std::string_view::npos;
+  return platform::trim_right(field).find_first_not_of(allowed) == std::string_view::npos;
 }
 
 std::string record_name(const FileImage& file, int n) {
@@ -46,7 +44,7 @@ std::string record_name(const FileImage& file, int n) {
 // records may add a power of ten (" 1.2E+08").
 bool cost_reads(std::string_view cost) {
   std::string_view text = cost.substr(cost.starts_with(' ') ? 1 : 0);
-  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  text = platform::trim_right(text);
   std::size_t exponent = text.find_first_of("EeDd");
   if (exponent != std::string_view::npos) {
     std::string_view power = text.substr(exponent + 1);
@@ -62,8 +60,8 @@ bool cost_reads(std::string_view cost) {
 struct Finding {
   std::string text;
   bool mendable = false;
-  bool in_ledger = false;
   bool note = false;  // a value the forms store, listed only
+  bool in_ledger = false;
 };
 
 // The mends of one file: records to write and, for a partial last record, the length to cut
@@ -82,7 +80,7 @@ struct Checker {
   void find(const std::string& text, bool mendable = false) {
     findings.push_back({text, mendable});
   }
-  void note(const std::string& text) { findings.push_back({text, false, false, true}); }
+  void note(const std::string& text) { findings.push_back({text, false, true}); }
   // A record of status 0 that is not a run of NUL bytes.
   bool holds_title(int n) const {
     auto bytes = catalogue.titles.record(n);
@@ -123,13 +121,13 @@ void Checker::check_ledger(const std::string& directory) {
                             row.title + "\"), but " + slot +
                             (row.slot_free ? " is free"
                                            : " holds \"" + ledger::recorded_title(catalogue.title(row.number)) + "\""),
-                        true, true});
+                        true, false, true});
   }
   if (pending_viewings > 0)
     findings.push_back({name + ": " + std::to_string(pending_viewings) +
                             (pending_viewings == 1 ? " viewing" : " viewings") +
                             " not settled with " + store::PurchaseFileName,
-                        true, true});
+                        true, false, true});
 }
 
 // Copies the ledger to REELCHRN.DB.bak, then removes its stale rows and settles its pending
@@ -208,17 +206,16 @@ void Checker::check_title_fields(int n, const store::TitleRecord& title) {
     else if (!reads)
       note(where + what + " " + quoted(stored) + " " + how);
   };
-  auto code = [&](const std::string& what, const std::string& stored, std::string_view codes) {
-    bool known = stored != " " && codes.find(stored) != std::string_view::npos;
-    typed(what, stored, known, "is not in its code table");
+  auto code = [&](const catalogue::CodeTable& table, const std::string& stored) {
+    bool known = catalogue::find_stored_code(table, stored) != nullptr;
+    typed(std::string(table.field), stored, known, "is not in its code table");
   };
-  code("medium", title.medium(), "BVCULXEO");
-  code("classification", title.classification(), "ACDMWKSIOHNPUX");
-  code("chroma", title.chroma(), "BC");
-  code("sound", title.sound(), "MHSR");
-  code("noise reduction", title.noise_reduction(), "YN");
-  static constexpr std::string_view Ratings[] = {"NR", "G ", "PG", "P3", "R ", "NC", "X ", "XX"};
-  if (std::find(std::begin(Ratings), std::end(Ratings), title.rating()) == std::end(Ratings))
+  code(catalogue::Medium, title.medium());
+  code(catalogue::Classification, title.classification());
+  code(catalogue::Chroma, title.chroma());
+  code(catalogue::Sound, title.sound());
+  code(catalogue::NoiseReduction, title.noise_reduction());
+  if (!catalogue::find_stored_code(catalogue::Rating, title.rating()))
     find(where + "rating " + quoted(title.rating()) + " is not in its code table");
   std::string year = title.year();
   bool year_reads = year == "  " ||
@@ -466,10 +463,8 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
     return static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(), keep));
   };
   const int found = count([](const Finding& f) { return !f.note; });
-  auto mendable_in = [&](bool in_ledger) {
-    return count([&](const Finding& f) { return f.mendable && f.in_ledger == in_ledger; });
-  };
-  const int in_files = mendable_in(false), in_ledger = mendable_in(true);
+  const int in_files = count([](const Finding& f) { return f.mendable && !f.in_ledger; });
+  const int in_ledger = count([](const Finding& f) { return f.mendable && f.in_ledger; });
   const int mendable = in_files + in_ledger;
   // Nothing to mend: no copies, not one write.
   const bool files_mended = mend && in_files > 0 && repair(files, directory, checker, err);

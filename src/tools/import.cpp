@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/errors.h"
+#include "platform/cp437.h"
 #include "tools/internal.h"
 #include "tools/tools.h"
 
@@ -95,9 +96,7 @@ class CsvRows {
   void read_header(const CsvRecord& header) {
     std::set<int> seen;
     for (const std::string& field : header.fields) {
-      std::string name(field);
-      name.erase(0, name.find_first_not_of(' '));
-      name.erase(name.find_last_not_of(' ') + 1);
+      std::string name(platform::trim(field));
       auto column = column_of(name);
       if (!column)
         file_.refused.push_back({header.line, name, "is not a column of an export"});

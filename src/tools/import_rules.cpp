@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
+#include "platform/cp437.h"
 #include "tools/internal.h"
 
 namespace tools {
 namespace {
 
-std::string_view trim(std::string_view text) {
-  auto start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
+using platform::trim;
+using platform::trim_right;
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&
@@ -42,8 +40,16 @@ std::optional<std::string> stored_cost(std::string_view typed) {
   std::size_t length = std::max<std::size_t>(whole.size(), fraction.empty() ? 1 : 0) +
                        (fraction.empty() ? 0 : fraction.size() + 1);
   if (length > 8) return std::nullopt;
-  return entry::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") +
+  return store::cost_text(std::string(whole) + (fraction.empty() ? "" : ".") +
                           std::string(fraction));
+}
+
+// The ratings as the forms take them: "NR, G, PG, PG-13, R, NC-17, X, XXX".
+std::string rating_names() {
+  std::string names;
+  for (const catalogue::Code& code : catalogue::Rating.codes)
+    names += (names.empty() ? "" : ", ") + std::string(code.name);
+  return names;
 }
 
 class RowRules {
@@ -67,8 +73,7 @@ class RowRules {
       return std::nullopt;
     }
     std::string_view value = decoded.cp437;
-    value = value.substr(0, value.find_last_not_of(' ') + 1);
-    if (leading_removed) value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    value = leading_removed ? trim(value) : trim_right(value);
     if (value.size() > width) {
       refuse(column, "is " + std::to_string(value.size()) + " characters long; the field holds " +
                          std::to_string(width));
@@ -83,8 +88,8 @@ class RowRules {
 
   // A one-character code as the forms take it: any character of the PC set, a letter
   // upper-cased, a blank for a value of blanks; `fallback` when empty.
-  std::string code(int column, std::string_view fallback, std::string_view what) {
-    if (row_.values[column].empty()) return std::string(fallback);
+  std::string code(int column, const catalogue::CodeTable& table) {
+    if (row_.values[column].empty()) return std::string(table.default_code);
     Decoded decoded = from_utf8(row_.values[column]);
     if (!decoded.error.empty()) {
       refuse(column, decoded.error);
@@ -93,7 +98,7 @@ class RowRules {
     std::string_view value = trim(decoded.cp437);
     if (value.empty()) return " ";
     if (value.size() != 1)
-      refuse(column, shown(row_.values[column]) + " is not a " + std::string(what) +
+      refuse(column, shown(row_.values[column]) + " is not a " + std::string(table.field) +
                          " code, which is one character");
     return upper_case(value);
   }
@@ -116,9 +121,10 @@ void take_number(RowRules& rules, NewTitle& title) {
 
 void take_texts(RowRules& rules, store::TitleRecord& record) {
   // The form removes the title's leading blanks and upper-cases it as it echoes.
-  if (auto title = rules.text(Title, 40, true)) record.set_title(upper_case(*title));
-  if (auto artist = rules.text(Artist, 28)) record.set_artist(*artist);
-  if (auto description = rules.text(ShortDescription, 76))
+  if (auto title = rules.text(Title, catalogue::field::Title.width, true))
+    record.set_title(upper_case(*title));
+  if (auto artist = rules.text(Artist, catalogue::field::Artist.width)) record.set_artist(*artist);
+  if (auto description = rules.text(ShortDescription, catalogue::field::ShortDescription.width))
     record.set_short_description(*description);
 }
 
@@ -139,27 +145,24 @@ void take_year(RowRules& rules, store::TitleRecord& record) {
 
 // The running time and the counter as typed; what Enter alone stores when empty.
 void take_counts(RowRules& rules, store::TitleRecord& record) {
-  if (auto minutes = rules.text(RunningTime, 3))
+  if (auto minutes = rules.text(RunningTime, catalogue::field::RunningTime.width))
     record.set_running_time(minutes->empty() ? "000" : *minutes);
-  if (auto counter = rules.text(CounterIndex, 4))
+  if (auto counter = rules.text(CounterIndex, catalogue::field::CounterIndex.width))
     record.set_counter_index(counter->empty() ? "0000" : *counter);
 }
 
 void take_codes(RowRules& rules, store::TitleRecord& record) {
-  record.set_medium(rules.code(Medium, "O", "medium"));
-  record.set_classification(rules.code(Classification, "U", "classification"));
-  record.set_chroma(rules.code(Chroma, "B", "chroma"));
-  record.set_sound(rules.code(Sound, "M", "sound"));
-  record.set_noise_reduction(rules.code(NoiseReduction, "N", "noise reduction"));
+  record.set_medium(rules.code(Medium, catalogue::Medium));
+  record.set_classification(rules.code(Classification, catalogue::Classification));
+  record.set_chroma(rules.code(Chroma, catalogue::Chroma));
+  record.set_sound(rules.code(Sound, catalogue::Sound));
+  record.set_noise_reduction(rules.code(NoiseReduction, catalogue::NoiseReduction));
 
   std::string typed = upper_case(rules.word(Rating));
-  static constexpr std::string_view Spellings[] = {"NR", "G",     "PG", "PG-13", "P3", "R",
-                                                   "NC", "NC-17", "X",  "XX",    "XXX"};
-  if (!typed.empty() &&
-      std::find(std::begin(Spellings), std::end(Spellings), typed) == std::end(Spellings))
-    rules.refuse(Rating, shown(typed) + " is not a rating (NR, G, PG, PG-13, R, NC-17, X, XXX)");
+  if (!typed.empty() && !catalogue::find_rating(typed))
+    rules.refuse(Rating, shown(typed) + " is not a rating (" + rating_names() + ")");
   else
-    record.set_rating(entry::rating_code(typed));
+    record.set_rating(catalogue::rating_code(typed));
 }
 
 // The description lines as the 200 characters of the extended record.
@@ -217,7 +220,7 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   auto purchased = stored_date(rules, Purchased);
   auto last_viewed = stored_date(rules, LastViewed);
   std::string typed = rules.word(Cost);
-  auto cost = typed.empty() ? entry::cost_text("") : stored_cost(typed);
+  auto cost = typed.empty() ? store::cost_text("") : stored_cost(typed);
   if (!cost)
     rules.refuse(Cost, shown(typed) + " is not a cost of digits with at most one decimal point "
                            "in 8 characters");

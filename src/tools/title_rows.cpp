@@ -2,33 +2,39 @@
 #include <algorithm>
 #include <string_view>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
+#include "platform/cp437.h"
 #include "tools/internal.h"
 
 namespace tools {
 namespace {
 
+using platform::trim;
+using platform::trim_right;
+
+// The columns of the title record's fields are named as the fields are; a code's text column
+// adds "_name".
 const std::array<std::string, ColumnCount> ColumnNames = [] {
-  std::array<std::string, ColumnCount> names{"number",
-                                             "title",
-                                             "artist",
-                                             "year",
-                                             "medium",
-                                             "medium_name",
-                                             "classification",
-                                             "classification_name",
-                                             "chroma",
-                                             "chroma_name",
-                                             "running_time",
-                                             "counter_index",
-                                             "sound",
-                                             "sound_name",
-                                             "noise_reduction",
-                                             "noise_reduction_name",
-                                             "rating",
-                                             "rating_name",
-                                             "short_description",
-                                             "extended_form"};
+  namespace field = catalogue::field;
+  std::array<std::string, ColumnCount> names;
+  auto name = [&](int column, const catalogue::TitleField& f, int name_column = -1) {
+    names[column] = f.name;
+    if (name_column >= 0) names[name_column] = std::string(f.name) + "_name";
+  };
+  names[Number] = "number";
+  name(Title, field::Title);
+  name(Artist, field::Artist);
+  name(Year, field::Year);
+  name(Medium, field::Medium, MediumName);
+  name(Classification, field::Classification, ClassificationName);
+  name(Chroma, field::Chroma, ChromaName);
+  name(RunningTime, field::RunningTime);
+  name(CounterIndex, field::CounterIndex);
+  name(Sound, field::Sound, SoundName);
+  name(NoiseReduction, field::NoiseReduction, NoiseReductionName);
+  name(Rating, field::Rating, RatingName);
+  name(ShortDescription, field::ShortDescription);
+  names[ExtendedForm] = "extended_form";
   for (int k = 1; k <= 10; ++k) names[Extended1 + k - 1] = "extended_" + std::to_string(k);
   names[Purchased] = "purchased";
   names[LastViewed] = "last_viewed";
@@ -43,17 +49,6 @@ const std::array<std::string, ColumnCount> ColumnNames = [] {
 
 constexpr std::string_view TableForm = "table";
 constexpr std::string_view ParagraphForm = "paragraph";
-
-std::string_view trim_right(std::string_view text) {
-  auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
-std::string_view trim(std::string_view text) {
-  text = trim_right(text);
-  auto start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
-}
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&
@@ -112,19 +107,19 @@ TitleRow export_row(const CatalogueImage& catalogue, int number) {
   row[Artist] = text(title.artist());
   row[Year] = exported_year(title.year());
   row[Medium] = code(title.medium());
-  row[MediumName] = name(entry::medium_name(title.medium()));
+  row[MediumName] = name(catalogue::medium_name(title.medium()));
   row[Classification] = code(title.classification());
-  row[ClassificationName] = name(entry::classification_name(title.classification()));
+  row[ClassificationName] = name(catalogue::classification_name(title.classification()));
   row[Chroma] = code(title.chroma());
-  row[ChromaName] = entry::chroma_name(title.chroma());
+  row[ChromaName] = catalogue::chroma_name(title.chroma());
   row[RunningTime] = count(title.running_time(), "000");
   row[CounterIndex] = count(title.counter_index(), "0000");
   row[Sound] = code(title.sound());
-  row[SoundName] = name(entry::sound_name(title.sound()));
+  row[SoundName] = name(catalogue::sound_name(title.sound()));
   row[NoiseReduction] = code(title.noise_reduction());
-  row[NoiseReductionName] = entry::noise_reduction_name(title.noise_reduction());
+  row[NoiseReductionName] = catalogue::noise_reduction_name(title.noise_reduction());
   row[Rating] = text(title.rating());
-  row[RatingName] = to_utf8(entry::rating_name(title.rating()));
+  row[RatingName] = to_utf8(catalogue::rating_name(title.rating()));
   row[ShortDescription] = text(title.short_description());
   if (auto description = catalogue.description(title)) {
     bool table = title.extended_form() == 1;

@@ -1,7 +1,7 @@
 // The values of a title as the screen names them, as plain text.
 #include <algorithm>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "web/internal.h"
 
 namespace web {
@@ -22,20 +22,30 @@ std::string year_shown(const store::TitleRecord& title) {
 }
 
 std::string medium_shown(const store::TitleRecord& title) {
-  return plain(entry::medium_name(title.medium()));
+  return plain(catalogue::medium_name(title.medium()));
 }
 
 std::string classification_shown(const store::TitleRecord& title) {
-  return plain(entry::classification_name(title.classification()));
+  return plain(catalogue::classification_name(title.classification()));
 }
 
 std::string rating_shown(const store::TitleRecord& title) {
-  return plain(entry::rating_name(title.rating()));
+  return plain(catalogue::rating_name(title.rating()));
+}
+
+std::string money_shown(long long cents) {
+  const bool negative = cents < 0;
+  if (negative) cents = -cents;
+  std::string dollars = std::to_string(cents / 100);
+  for (int at = static_cast<int>(dollars.size()) - 3; at > 0; at -= 3) dollars.insert(at, ",");
+  const int rest = static_cast<int>(cents % 100);
+  return std::string(negative ? "-" : "") + "$" + dollars + "." +
+         static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
 }
 
 std::string cost_shown(const store::PurchaseRecord& purchase) {
   if (purchase.cost() == store::NoPurchaseCost) return "";
-  return plain(entry::money_text(entry::cost_cents(purchase.cost())));
+  return money_shown(ledger::cents_of(purchase));
 }
 
 }  // namespace web

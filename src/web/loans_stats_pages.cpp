@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "ledger/commands.h"
 #include "web/internal.h"
 
@@ -87,11 +87,6 @@ std::vector<Bar> viewings_by_month(const Snapshot& snapshot) {
   return bars;
 }
 
-std::string money(long long cents) {
-  const std::string text = entry::money_text(cents);
-  return text.substr(text.find_first_not_of(' '));
-}
-
 // The figures of `stats` beside its bars: cost, loans, and what is watched and what is not.
 std::string summary(const Snapshot& snapshot) {
   long long cents = 0;
@@ -100,7 +95,7 @@ std::string summary(const Snapshot& snapshot) {
   const long long today = ledger::day_number(snapshot.today);
   for (const ledger::TitleFacts& facts : snapshot.titles) {
     if (facts.purchase.cost_value() > 0) {
-      cents += entry::cost_cents(facts.purchase.cost());
+      cents += ledger::cents_of(facts.purchase);
       ++with_cost;
     }
     if (facts.ledger.loan) {
@@ -118,9 +113,9 @@ std::string summary(const Snapshot& snapshot) {
     return a->ledger.viewings.size() > b->ledger.viewings.size();
   });
   std::string html = "<dl>\n<dt>Titles</dt><dd>" + std::to_string(snapshot.titles.size()) +
-                     "</dd>\n<dt>Cost</dt><dd>" + money(cents) + " in all";
+                     "</dd>\n<dt>Cost</dt><dd>" + money_shown(cents) + " in all";
   if (with_cost > 0)
-    html += ", " + money(cents / with_cost) + " on average over " + std::to_string(with_cost) +
+    html += ", " + money_shown(cents / with_cost) + " on average over " + std::to_string(with_cost) +
             (with_cost == 1 ? " title" : " titles") + " with a cost";
   html += "</dd>\n<dt>On loan</dt><dd>" + std::to_string(on_loan) + ", overdue " +
           std::to_string(late) + "</dd>\n<dt>Never watched</dt><dd>" + std::to_string(never) +

@@ -1,6 +1,6 @@
 // `/title/N`: one title with every field, its description, its purchase and the ledger's
 // rows, and the forms of the changes when they are allowed.
-#include "entry/entry.h"
+#include "catalogue/catalogue.h"
 #include "web/internal.h"
 
 namespace web {
@@ -127,12 +127,12 @@ Page title_page(const Snapshot& snapshot, std::string_view number_text, const Fo
   field(html, "Medium", escaped(medium_shown(title)));
   field(html, "Program type", escaped(classification_shown(title)));
   field(html, "Rating", escaped(rating_shown(title)));
-  field(html, "Chroma", shown(entry::chroma_name(title.chroma())));
+  field(html, "Chroma", shown(catalogue::chroma_name(title.chroma())));
   field(html, "Running time", std::to_string(running_minutes(title.running_time())) + " min.");
   field(html, "Counter Index", shown(counter == "    " ? "0000" : counter));
-  field(html, "Sound", shown(entry::sound_name(title.sound())));
+  field(html, "Sound", shown(catalogue::sound_name(title.sound())));
   field(html, "Noise Reduction / Expansion",
-        shown(entry::noise_reduction_name(title.noise_reduction())));
+        shown(catalogue::noise_reduction_name(title.noise_reduction())));
   field(html, "Description", shown(title.short_description()));
   field(html, "Purchased", escaped(facts->bought()));
   field(html, "Last viewed", escaped(facts->viewed()));

@@ -20,9 +20,7 @@ struct FieldInputTest : HeadlessTest {
   Headless& type_field(const std::string& script, const FieldRules& rules, int row, int col,
                        int length) {
     Headless& h = start(script);
-    h.program.input.InputSpec = {0, static_cast<std::int16_t>(row), static_cast<std::int16_t>(col),
-                                 static_cast<std::int16_t>(length), 0};
-    field_editor(h.program, rules);
+    field_editor(h.program, {row, col, length}, rules);
     return h;
   }
 };
@@ -90,16 +88,6 @@ TEST_F(FieldInputTest, EachFieldTakesBeepsAndEndsByItsRules) {
       {"horizontal line Backspace on empty", horizontal_line_field_rules, 50, "{BS}{Enter}", "", 1,
        false},
       {"cost", cost_field_rules, 8, "1234567.9z", "1234567.", 1, true},
-      // Change form: no filters but E's digits; E ends on a key that is no digit or on the key
-      // after the 3rd; L beeps on empty Backspace.
-      {"change A", [] { return change_field_rules('A'); }, 40, repeated('t', 40) + "z",
-       repeated('T', 40), 1, true},
-      {"change E ends at a letter", [] { return change_field_rules('E'); }, 3, "12a{Enter}", "12",
-       0, true},
-      {"change E full", [] { return change_field_rules('E'); }, 3, "1234z", "123", 0, true},
-      {"change F", [] { return change_field_rules('F'); }, 4, "abcdz", "abcd", 0, true},
-      {"change L Backspace on empty", [] { return change_field_rules('L'); }, 76, "{BS}{Enter}", "",
-       1, false},
       {"changed description line", changed_description_line_rules, 20,
        "{BS}" + repeated('c', 20) + "z", repeated('c', 20), 1, true},
   };
@@ -139,7 +127,8 @@ TEST_F(FieldInputTest, FreeTextFieldsBeepAtTwoCharacterKeysAndStoreNone) {
       {"short description", short_description_field_rules, 76, "{Home}d{Enter}", "d", 1, false},
       {"vertical line", vertical_line_field_rules, 20, "v{Del}{Enter}", "v", 1, false},
       {"horizontal line", horizontal_line_field_rules, 50, "{Ins}h{Enter}", "h", 1, false},
-      {"change A", [] { return change_field_rules('A'); }, 40, "t{Right}{Enter}", "T", 1, false},
+      {"upper-cased", [] { return FieldRules{.letter_case = console::FieldCase::Upper}; }, 40,
+       "t{Right}{Enter}", "T", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,8 +163,7 @@ TEST_F(FieldInputTest, TemplateLeavesTheCursorOnTheNextRowWithoutScrolling) {
   h.screen.locate(24, 1);
   h.screen.print("keep");
   for (int row : {23, 25}) {
-    h.program.input.InputSpec = {0, static_cast<std::int16_t>(row), 3, 4, 0};
-    draw_field_template(h.program);
+    draw_field_template(h.program, {row, 3, 4});
     EXPECT_EQ(h.row_text(row, 2, 7), " ____ ");
     EXPECT_EQ(h.screen.cursor_row(), std::min(row + 1, 25));
     EXPECT_EQ(h.screen.cursor_col(), 1);
@@ -199,12 +187,11 @@ TEST_F(FieldInputTest, EraseLastCharForms) {
     SCOPED_TRACE(c.text + std::to_string(c.pos));
     Headless& h = start("");
     auto& in = h.program.input;
-    in.InputSpec = {0, 3, 10, 5, 0};
     in.FieldText = c.text;
     in.FieldPos = c.pos;
     h.screen.locate(3, 10);
     h.screen.print("XXXXXX");
-    erase_last_char(h.program, c.form);
+    erase_last_char(h.program, {3, 10, 5}, c.form);
     EXPECT_EQ(in.FieldText, c.text_after);
     EXPECT_EQ(in.FieldPos, c.pos_after);
     std::string shown = c.text_after + repeated('_', 5 - static_cast<int>(c.text_after.size()));
@@ -213,7 +200,7 @@ TEST_F(FieldInputTest, EraseLastCharForms) {
 }
 
 TEST_F(FieldInputTest, BackspaceOnAnEmptyFieldLeavesTheNextKeyAtTheFirstPosition) {
-  for (auto rules : {title_field_rules(), year_field_rules(), change_field_rules('A')}) {
+  for (auto rules : {title_field_rules(), year_field_rules(), FieldRules{}}) {
     Headless& h = type_field("{BS}{BS}7{Enter}", rules, 5, 25, 40);
     EXPECT_EQ(h.program.input.FieldText, "7");
     EXPECT_EQ(h.row_text(5, 25, 26), "7_");
@@ -233,8 +220,7 @@ TEST_F(FieldInputTest, EnabledFunctionKeyRunsAndTheFieldGoesOn) {
   });
   h.keyboard.enable(2);
   h.keyboard.bind(3, [&] { ++runs; });  // bound, not enabled: an ordinary key
-  h.program.input.InputSpec = {0, 5, 25, 40, 0};
-  field_editor(h.program, title_field_rules());
+  field_editor(h.program, {5, 25, 40}, title_field_rules());
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(text_in_handler, "AB");
   EXPECT_EQ(pos_in_handler, 3);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/entry.h"
+#include "store/store.h"
 
 namespace entry {
 namespace {
@@ -14,7 +15,7 @@ TEST(CostText, KeepsTheTypedValueExactlyInEightCharacters) {
       {"123456", " 123456 "},   {"1234567", " 1234567"},  {"12345.67", "12345.67"},
       {"12345678", "12345678"}, {".1234567", ".1234567"}, {"99999.99", "99999.99"},
   };
-  for (const auto& [typed, stored] : cases) EXPECT_EQ(cost_text(typed), stored) << typed;
+  for (const auto& [typed, stored] : cases) EXPECT_EQ(store::cost_text(typed), stored) << typed;
 }
 
 TEST(CostCents, ReadsTheNumberAtTheStartRoundedToCents) {

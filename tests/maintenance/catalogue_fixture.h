@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "support/catalogue.h"
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace maintenance_fixture {
 
@@ -19,35 +21,22 @@ using testing_support::HeadlessTest;
 using testing_support::read_bytes;
 using testing_support::TempDir;
 
-inline std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-inline std::string int16_bytes(int value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-}
+using testing_support::little_endian;
+using testing_support::NoPurchase;
+using testing_support::padded;
 
 // One title record: the fixed fields of a known title under its own status, title and links.
 inline std::string title_bytes(std::uint8_t status, const std::string& title, int form = 0,
                                int record = 0) {
-  std::string bytes(1, static_cast<char>(status));
-  bytes += padded(title, 40);
-  bytes += padded("Ridley Scott", 28);
-  bytes += "117";
-  bytes += "V";  // medium
-  bytes += "S";  // classification
-  bytes += padded("In space no one can hear you scream", 76);
-  bytes += "C";  // chroma
-  bytes += "79";
-  bytes += "0123";
-  bytes += "R ";
-  bytes += "S";  // sound
-  bytes += "N";  // noise reduction
-  bytes += int16_bytes(form) + int16_bytes(record);
-  bytes += "  ";
-  return bytes;
+  testing_support::TitleFields fields = testing_support::plain_title(title);
+  fields.status = status;
+  fields.artist = "Ridley Scott";
+  fields.short_description = "In space no one can hear you scream";
+  fields.counter_index = "0123";
+  fields.rating = "R";
+  fields.extended_form = static_cast<std::int16_t>(form);
+  fields.extended_record = static_cast<std::int16_t>(record);
+  return fields.bytes();
 }
 
 inline std::string extended_bytes(std::uint8_t kind, const std::string& text) {
@@ -56,7 +45,6 @@ inline std::string extended_bytes(std::uint8_t kind, const std::string& text) {
 
 inline constexpr int TitleBytes = 167, ExtendedBytes = 201, PurchaseBytes = 20;
 inline const std::string Bought = "010291123191 12.5   ";
-inline const std::string NoPurchase = ".+    .+    00000000";
 
 // The three files of a catalogue, byte for byte.
 struct Catalogue {

@@ -35,7 +35,8 @@ const std::vector<std::string> FourRows = {"A clerk dreams of flying", "",
                                            "Ministry of Information", std::string(50, 'z')};
 
 std::string links(int form, int record) {
-  return int16_bytes(form) + int16_bytes(record);
+  return little_endian(static_cast<std::int16_t>(form)) +
+         little_endian(static_cast<std::int16_t>(record));
 }
 
 TEST_F(MaintenanceTest, AddingATableTakesTheErasedRecordAndLinksTheTitle) {

@@ -64,6 +64,20 @@ TEST_F(MaintenanceTest, EachLetterChangesOnlyTheBytesOfItsField) {
   }
 }
 
+// The typed fields beep as the change form's rules say: A at its 40th character, L at an
+// empty Backspace; E, F and G never.
+TEST_F(MaintenanceTest, TheTypedFieldsBeepByTheirRules) {
+  const int before_field = start(option7(4)).input.beeps();
+  const std::pair<std::string, int> cases[] = {
+      {"a" + std::string(40, 't'), 1}, {"e12a", 0},    {"e1234", 0},
+      {"fabcd", 0},                    {"g915", 0},    {"l{BS}{Enter}", 1},
+  };
+  for (const auto& [keys, beeps] : cases) {
+    SCOPED_TRACE(keys);
+    EXPECT_EQ(start(option7(4) + keys).input.beeps() - before_field, beeps);
+  }
+}
+
 TEST_F(MaintenanceTest, RefusalsLeaveAllThreeFilesAsTheyWere) {
   const std::string refusals[] = {
       // Numbers outside 1 to 1000, and slots without a title (free, damaged, past the end).

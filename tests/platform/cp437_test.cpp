@@ -32,5 +32,50 @@ TEST(Cp437, TypedCharactersMapBackAndUtf8IsEncoded) {
   EXPECT_EQ(utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
+TEST(Cp437, EveryByteButZeroComesBackFromItsCharacter) {
+  for (int code = 1; code < 256; ++code)
+    EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(static_cast<std::uint8_t>(code))), code) << code;
+  // Byte 0 shows as a blank, which is byte 32; control characters are no glyphs.
+  EXPECT_EQ(unicode_to_cp437(U' '), 32);
+  EXPECT_FALSE(unicode_to_cp437(U'\n'));
+  EXPECT_FALSE(unicode_to_cp437(0x7F));
+}
+
+TEST(Cp437, TheUtf8DecoderTakesOnlyShortestForms) {
+  struct Case {
+    std::string_view text;
+    std::optional<char32_t> ch;
+    std::size_t next;
+  } cases[] = {
+      {"A", U'A', 1},
+      {"\u00E9", U'\u00E9', 2},
+      {"\u2554x", U'\u2554', 3},
+      {"\U0001F600", U'\U0001F600', 4},
+      {"\xC1\x81", std::nullopt, 0},          // overlong "A"
+      {"\xE0\x80\xAF", std::nullopt, 0},      // overlong "/"
+      {"\xED\xA0\x80", std::nullopt, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt, 0},  // past U+10FFFF
+      {"\xE2\x94", std::nullopt, 0},          // cut short
+      {"\x80", std::nullopt, 0},              // a continuation byte alone
+      {"\xC3" "A", std::nullopt, 0},          // no continuation
+  };
+  for (const auto& c : cases) {
+    std::size_t i = 0;
+    EXPECT_EQ(next_utf8(c.text, i), c.ch) << c.text;
+    EXPECT_EQ(i, c.next) << c.text;
+  }
+}
+
+TEST(Text, TrimTakesTheBlanksOffBothEndsAndTrimRightOnlyTheTrailing) {
+  const struct {
+    std::string_view text, both, right;
+  } cases[] = {{"", "", ""},       {"   ", "", ""},       {"ab", "ab", "ab"},
+               {" a b ", "a b", " a b"}, {"a  ", "a", "a"}, {"\ta ", "\ta", "\ta"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(trim(c.text), c.both) << c.text;
+    EXPECT_EQ(trim_right(c.text), c.right) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -90,8 +90,11 @@ TEST_F(KeyboardTest, HeldTrapsReadNothingUntilReleased) {
 
 TEST_F(KeyboardTest, AnOpenWindowDropsTheTrapsThatDrawAndKeepsItsOwnKeys) {
   std::array<int, 11> runs{};
+  // Bound as the program binds them: all but F1 and F5 held in a window.
   for (int trap = 1; trap <= 10; ++trap) {
-    keyboard.bind(trap, [&runs, trap] { ++runs[trap]; });
+    const bool held = trap != 1 && trap != 5;
+    keyboard.bind(trap, [&runs, trap] { ++runs[trap]; },
+                  held ? Keyboard::InWindow::Held : Keyboard::InWindow::Runs);
     keyboard.enable(trap);
   }
   keyboard.disable(4);

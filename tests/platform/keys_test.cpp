@@ -19,8 +19,15 @@ TEST(KeyScript, NamedKeysCharactersAndBraces) {
             (std::vector<Key>{"\x1b", "\b", "\t", extended_key(72), extended_key(75)}));
 }
 
+// Every character of code page 437 is a key, the glyphs of 1-31 and 127 included.
+TEST(KeyScript, TheGlyphsOfTheLowCodesAreTheirKeys) {
+  EXPECT_EQ(keys_of("\u263A\u266B\u25BC\u2302"), (std::vector<Key>{"\x01", "\x0E", "\x1F", "\x7F"}));
+}
+
 TEST(KeyScript, BadScriptsAreRefusedWithAReason) {
-  for (std::string_view bad : {"{F13}", "{Enter", "{}", "\u20AC", "\xFF"})
+  // The last three: an overlong "A", a UTF-16 surrogate, a sequence cut short.
+  for (std::string_view bad :
+       {"{F13}", "{Enter", "{}", "\u20AC", "\xFF", "\xC1\x81", "\xED\xA0\x80", "a\xE2\x94"})
     EXPECT_THROW(parse_key_script(bad), ScriptError) << bad;
   // The reason goes to the terminal: it never carries the script's control characters, nor a
   // whole long name.

@@ -34,11 +34,11 @@ struct Catalogue {
   std::string path(const std::string& name) const { return dir.file(name); }
   std::string directory() const { return dir.path.string(); }
 
-  // Menu option 9 answered with Y.
+  // The files as menu option 9 leaves them.
   void reset() {
-    testing_support::Headless h("Y", directory());
+    testing_support::Headless h("", directory());
     h.program.store.open_all();
-    store::reset_all_files(h.program);
+    store::reset_files(h.program.store);
     h.program.store.close_all();
   }
 

@@ -5,38 +5,38 @@
 namespace console {
 
 const ScreenImage& screen_image(ScreenId id) {
-  static const std::array<ScreenImage, 26> all = [] {
-    std::array<ScreenImage, 26> images{};
-    images[0] = pictures::main_menu();
-    images[1] = pictures::title_page();
-    images[2] = pictures::new_title_form();
-    images[3] = pictures::layout_choice();
-    images[4] = pictures::vertical_layout();
-    images[5] = pictures::horizontal_layout();
-    images[6] = pictures::description_columns_page();
-    images[7] = pictures::description_lines_page();
-    images[8] = pictures::listing_menu();
-    images[9] = pictures::letter_menu();
-    images[10] = pictures::reel_frame();
-    images[11] = pictures::general_frame();
-    images[12] = pictures::sorting_frame();
-    images[13] = pictures::title_list_frame();
-    images[14] = pictures::error_warning();
-    images[15] = pictures::instructions_frame();
-    images[16] = pictures::details_window();
-    images[17] = pictures::purchase_window_over_form();
-    images[18] = pictures::adult_filter();
-    images[19] = pictures::printer_window();
-    images[20] = pictures::key_strip();
-    images[21] = pictures::classification_list();
-    images[22] = pictures::purchase_window_over_title();
-    images[23] = pictures::introduction_1();
-    images[24] = pictures::introduction_2();
-    images[25] = pictures::introduction_3();
+  static const std::array<ScreenImage, catalogue::ScreenCount> all = [] {
+    std::array<ScreenImage, catalogue::ScreenCount> images{};
+    images[catalogue::MenuScreen] = pictures::main_menu();
+    images[catalogue::TitlePage] = pictures::title_page();
+    images[catalogue::NewTitleForm] = pictures::new_title_form();
+    images[catalogue::LayoutChoice] = pictures::layout_choice();
+    images[catalogue::VerticalLayout] = pictures::vertical_layout();
+    images[catalogue::HorizontalLayout] = pictures::horizontal_layout();
+    images[catalogue::ColumnsPage] = pictures::description_columns_page();
+    images[catalogue::LinesPage] = pictures::description_lines_page();
+    images[catalogue::ListingMenuScreen] = pictures::listing_menu();
+    images[catalogue::LetterMenu] = pictures::letter_menu();
+    images[catalogue::ReelFrame] = pictures::reel_frame();
+    images[catalogue::GeneralFrame] = pictures::general_frame();
+    images[catalogue::SortingFrame] = pictures::sorting_frame();
+    images[catalogue::TitleListFrame] = pictures::title_list_frame();
+    images[catalogue::ErrorWarning] = pictures::error_warning();
+    images[catalogue::InstructionsFrame] = pictures::instructions_frame();
+    images[catalogue::DetailsWindow] = pictures::details_window();
+    images[catalogue::PurchaseOverForm] = pictures::purchase_window_over_form();
+    images[catalogue::AdultFilterWindow] = pictures::adult_filter();
+    images[catalogue::PrinterWindow] = pictures::printer_window();
+    images[catalogue::KeyStripScreen] = pictures::key_strip();
+    images[catalogue::ClassificationList] = pictures::classification_list();
+    images[catalogue::PurchaseOverTitle] = pictures::purchase_window_over_title();
+    images[catalogue::Introduction1] = pictures::introduction_1();
+    images[catalogue::Introduction2] = pictures::introduction_2();
+    images[catalogue::Introduction3] = pictures::introduction_3();
     return images;
   }();
   static const ScreenImage none{};
-  return id >= 0 && id < 26 ? all[static_cast<std::size_t>(id)] : none;
+  return id >= 0 && id < catalogue::ScreenCount ? all[static_cast<std::size_t>(id)] : none;
 }
 
 }  // namespace console

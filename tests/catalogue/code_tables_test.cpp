@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "entry/entry.h"
 #include "support/headless.h"
 
-namespace entry {
+namespace catalogue {
 namespace {
 
 struct CodeCase {
@@ -135,7 +136,7 @@ TEST(CodeTables, MediumListAtRowsTenToSeventeen) {
   testing_support::Headless h("", dir.path.string());
   h.screen.set_colour(14, 2);
   h.screen.clear();
-  medium_list(h.program);
+  entry::medium_list(h.program);
   const ListLine lines[] = {
       {10, 20, "B - Beta Tape"},    {11, 20, "V - VHS Tape"},   {12, 20, "C - VHS-C Tape"},
       {13, 20, "U - U-matic Tape"}, {14, 20, "L - Laser Disc"}, {15, 20, "X - CED Disc"},
@@ -151,7 +152,7 @@ TEST(CodeTables, RatingListWithTheDashesInOneColumn) {
   testing_support::Headless h("", dir.path.string());
   h.screen.set_colour(15, 1);
   h.screen.clear();
-  rating_list(h.program);
+  entry::rating_list(h.program);
   const ListLine lines[] = {
       {13, 27, "NR - No Rating"},
       {14, 28, "G - General"},
@@ -169,4 +170,4 @@ TEST(CodeTables, RatingListWithTheDashesInOneColumn) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace catalogue

@@ -19,6 +19,8 @@
 namespace store {
 namespace {
 
+using app::reset_all_files;
+
 using testing_support::Headless;
 using testing_support::read_bytes;
 using testing_support::TempDir;
@@ -176,7 +178,7 @@ TEST(ResetAllFiles, TheKeyStripStaysOnTopOfTheWarningAndF2TakesItAway) {
   h.keyboard.bind(2, [&h] { app::toggle_key_strip(h.program); });
   h.keyboard.enable(2);
   // As the menu leaves it: the strip was opened over the menu, then the screen was cleared.
-  console::open_window(h.program, console::KeyStripScreen);
+  console::open_window(h.program, catalogue::KeyStripScreen);
   h.program.shell.KeyStripShown = true;
   h.screen.clear();
   run_reset(h);
