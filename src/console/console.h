@@ -39,10 +39,12 @@ struct Run {
 };
 
 // Rectangles are drawn in order, then the runs in order over them; the first rectangle is the
-// area a window saves.
+// area a window saves. `flat`, once made by flatten(), holds the cells all that leaves, so
+// that drawing the picture is a copy however many rectangles overlap in it.
 struct ScreenImage {
   std::vector<Rectangle> rectangles;
   std::vector<Run> runs;
+  std::vector<Run> flat;
 };
 
 using PictureEntry = std::variant<Rectangle, Run>;
@@ -53,6 +55,8 @@ Rectangle frame(int row, int col, int height, int width, Border style, std::uint
 Run text(int row, int col, std::string_view cp437, std::uint8_t attr);
 // A run of one character repeated.
 Run repeat(int row, int col, std::uint8_t ch, int count, std::uint8_t attr);
+// Makes `flat` for a picture that is drawn again and again.
+void flatten(ScreenImage& image);
 
 // The stored picture of that id; a picture not built in is empty.
 const ScreenImage& screen_image(ScreenId id);

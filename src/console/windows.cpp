@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "console/console.h"
 
@@ -18,7 +20,9 @@ constexpr BorderChars Borders[4] = {
     {214, 183, 211, 189, 196, 186},
 };
 
-void draw_rectangle(platform::TextScreen& screen, const Rectangle& r) {
+// `Screen` is anything with put(row, col, cell): the screen, or the canvas of flatten().
+template <typename Screen>
+void draw_rectangle(Screen& screen, const Rectangle& r) {
   if (r.ch < 252) {
     for (int row = r.row; row < r.row + r.height; ++row)
       for (int col = r.col; col < r.col + r.width; ++col) screen.put(row, col, {r.ch, r.attr});
@@ -42,6 +46,28 @@ void draw_rectangle(platform::TextScreen& screen, const Rectangle& r) {
     }
   }
 }
+
+template <typename Screen>
+void draw_entries(Screen& screen, const ScreenImage& image) {
+  for (const auto& r : image.rectangles) draw_rectangle(screen, r);
+  for (const auto& run : image.runs)
+    for (std::size_t i = 0; i < run.cells.size(); ++i)
+      screen.put(run.row, run.col + static_cast<int>(i), run.cells[i]);
+}
+
+// The cells a picture leaves on a screen of 80 columns, and which of them it touches.
+struct Canvas {
+  static constexpr int Rows = platform::TextScreen::Rows;
+  static constexpr int Columns = platform::TextScreen::MaxColumns;
+  std::array<Cell, Rows * Columns> cells{};
+  std::array<bool, Rows * Columns> touched{};
+  void put(int row, int col, Cell cell) {
+    if (row < 1 || row > Rows || col < 1 || col > Columns) return;
+    const auto i = static_cast<std::size_t>((row - 1) * Columns + (col - 1));
+    cells[i] = cell;
+    touched[i] = true;
+  }
+};
 
 // Shown when a picture meant as a window has no area to save.
 void window_error(Program& p) {
@@ -83,9 +109,32 @@ Run repeat(int row, int col, std::uint8_t ch, int count, std::uint8_t attr) {
   return {row, col, std::vector<Cell>(static_cast<std::size_t>(count), Cell{ch, attr})};
 }
 
+void flatten(ScreenImage& image) {
+  image.flat.clear();
+  auto canvas = std::make_unique<Canvas>();
+  draw_entries(*canvas, image);
+  for (int row = 0; row < Canvas::Rows; ++row) {
+    const auto* touched = &canvas->touched[static_cast<std::size_t>(row * Canvas::Columns)];
+    const auto* cells = &canvas->cells[static_cast<std::size_t>(row * Canvas::Columns)];
+    for (int col = 0; col < Canvas::Columns;) {
+      if (!touched[col]) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < Canvas::Columns && touched[end]) ++end;
+      image.flat.push_back({row + 1, col + 1, std::vector<Cell>(cells + col, cells + end)});
+      col = end;
+    }
+  }
+}
+
 void draw_picture(platform::TextScreen& screen, const ScreenImage& image) {
-  for (const auto& r : image.rectangles) draw_rectangle(screen, r);
-  for (const auto& run : image.runs)
+  if (image.flat.empty()) {
+    draw_entries(screen, image);
+    return;
+  }
+  for (const auto& run : image.flat)
     for (std::size_t i = 0; i < run.cells.size(); ++i)
       screen.put(run.row, run.col + static_cast<int>(i), run.cells[i]);
 }

@@ -19,11 +19,9 @@
 #endif
 
 namespace platform {
-namespace {
-
 // A pipe whose reader has gone away must fail the write, not kill the program: SIGPIPE is held
-// back for the write and a pending one taken away afterwards.
-class PipeSignalHeld {
+// back while the job's file is open and a pending one taken away afterwards.
+class FilePrinterSink::PipeSignalHeld {
  public:
   PipeSignalHeld() {
     sigemptyset(&pipe_);
@@ -46,9 +44,25 @@ class PipeSignalHeld {
   sigset_t pipe_{}, before_{};
 };
 
-}  // namespace
+FilePrinterSink::FilePrinterSink(std::string path, FileSystem& files,
+                                 std::chrono::milliseconds answer_time)
+    : path_(std::move(path)), files_(files), answer_time_(answer_time) {}
 
 FilePrinterSink::~FilePrinterSink() {
+  abort_job();
+}
+
+void FilePrinterSink::end_job() {
+  flush();
+  close();
+}
+
+void FilePrinterSink::abort_job() noexcept {
+  try {
+    if (fd_ >= 0) flush();
+  } catch (const DeviceError&) {
+    // The fault is the one the job already failed with, or will never be shown now.
+  }
   close();
 }
 
@@ -59,13 +73,20 @@ void FilePrinterSink::open() {
   if (fd < 0) throw DeviceError{error::DeviceTimeout};
   struct stat st {};
   regular_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (regular_) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (regular_) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size_ = files_.size(fd);
+  }
   fd_ = fd;
+  pipe_signal_ = std::make_unique<PipeSignalHeld>();
 }
 
 void FilePrinterSink::close() noexcept {
   if (fd_ >= 0) files_.close(fd_);
   fd_ = -1;
+  page_.clear();
+  page_lines_ = 0;
+  pipe_signal_.reset();
 }
 
 bool FilePrinterSink::wait_until_writable(std::chrono::steady_clock::time_point deadline) {
@@ -84,14 +105,24 @@ bool FilePrinterSink::wait_until_writable(std::chrono::steady_clock::time_point 
 
 void FilePrinterSink::send(std::string_view bytes) {
   if (fd_ < 0) open();
-  // What a failed line leaves behind is cut off again, so the file holds only whole lines.
-  off_t line_start = regular_ ? files_.size(fd_) : -1;
+  page_ += bytes;
+  for (char ch : bytes) page_lines_ += ch == '\n' ? 1 : 0;
+  if (page_lines_ >= PageLines) flush();
+}
+
+void FilePrinterSink::flush() {
+  std::string_view bytes = page_;
+  // What a failed page leaves of a line is cut off again, so the file holds only whole lines.
   auto fail = [&](int number) {
-    if (line_start >= 0) files_.ftruncate(fd_, line_start);
+    if (regular_) {
+      const std::string_view written(page_.data(), page_.size() - bytes.size());
+      const auto last = written.rfind('\n');
+      const std::size_t kept = last == std::string_view::npos ? 0 : last + 1;
+      files_.ftruncate(fd_, size_ + static_cast<off_t>(kept));
+    }
     close();
     throw DeviceError{number};
   };
-  PipeSignalHeld held;
   // The time to answer counts from the last byte taken, however often the device said "ready".
   auto deadline = std::chrono::steady_clock::now() + answer_time_;
   while (!bytes.empty()) {
@@ -106,6 +137,9 @@ void FilePrinterSink::send(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(put));
     deadline = std::chrono::steady_clock::now() + answer_time_;
   }
+  size_ += static_cast<off_t>(page_.size());
+  page_.clear();
+  page_lines_ = 0;
 }
 
 std::unique_ptr<PrinterSink> make_printer_sink(const std::string& option) {

@@ -2,6 +2,8 @@
 // The line printer: lines of 80 characters, positioning to a column, print zones of 14 columns,
 // CR LF after each line, no form feed. Text is code page 437 bytes; the control codes 0 to 31
 // and 127 are printed as blanks, so no other byte than the line end controls the printer.
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,22 +33,28 @@ class PrinterSink {
   virtual void abort_job() noexcept {}
 };
 
-// Appends to a file, opened at the first line of each job and closed at its end. A file that
-// cannot be opened is a printer that does not answer; one that cannot be written, a printer
-// reporting a fault. A pipe or a device is never waited on for long: one that nobody reads, or
-// that takes nothing for `answer_time`, does not answer either.
+// Appends to a file, opened at the first line of each job and closed at its end. The lines are
+// written a page at a time (and what is left at the end of the job), so a fault shows at the
+// write of its page. A file that cannot be opened is a printer that does not answer; one that
+// cannot be written, a printer reporting a fault. A pipe or a device is never waited on for
+// long: one that nobody reads, or that takes nothing for `answer_time`, does not answer either.
 class FilePrinterSink : public PrinterSink {
  public:
+  static constexpr int PageLines = 66;
+
   explicit FilePrinterSink(std::string path, FileSystem& files = system_files(),
-                           std::chrono::milliseconds answer_time = std::chrono::seconds(10))
-      : path_(std::move(path)), files_(files), answer_time_(answer_time) {}
+                           std::chrono::milliseconds answer_time = std::chrono::seconds(10));
   ~FilePrinterSink() override;
   void send(std::string_view bytes) override;
-  void end_job() override { close(); }
-  void abort_job() noexcept override { close(); }
+  void end_job() override;
+  // The lines given so far still go out, as they would have without the page held back.
+  void abort_job() noexcept override;
 
  private:
+  class PipeSignalHeld;
+
   void open();
+  void flush();
   void close() noexcept;
   // Waits for a pipe or device to take more; false when it does not by `deadline`.
   bool wait_until_writable(std::chrono::steady_clock::time_point deadline);
@@ -56,6 +64,10 @@ class FilePrinterSink : public PrinterSink {
   std::chrono::milliseconds answer_time_;
   int fd_ = -1;
   bool regular_ = false;
+  off_t size_ = 0;  // of a regular file, up to the last line written
+  std::string page_;
+  int page_lines_ = 0;
+  std::unique_ptr<PipeSignalHeld> pipe_signal_;
 };
 
 // A sink from the --printer option: "file:PATH", with CUPS built in "cups:QUEUE" or "cups:" for

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -16,6 +21,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/screen_writer.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_keys.h"
@@ -31,11 +37,8 @@ constexpr int ScreenColumns = TextScreen::MaxColumns;
 constexpr int ScreenRows = TextScreen::Rows;
 // While the program waits for a key, one read blocks at most this long.
 constexpr std::chrono::milliseconds ReadSlice{40};
-
-struct Glyph {
-  wchar_t ch = L' ';
-  attr_t extra = A_NORMAL;
-};
+// At most about 60 refreshes a second: more only cost bytes the eye never sees.
+constexpr std::chrono::milliseconds FrameTime{16};
 
 // What was last sent, apart from the cells themselves.
 struct Frame {
@@ -52,129 +55,157 @@ bool utf8_locale() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-Glyph narrow(std::uint8_t code) {
-  NarrowGlyph narrow = narrow_glyph(code);
-  if (narrow.line_drawing != 0) {
-    // acs_map holds the terminal's own line-drawing character, or a plain one without the
-    // alternate set when the terminal has none.
-    chtype acs = NCURSES_ACS(narrow.line_drawing);
-    if (acs & A_ALTCHARSET) return {static_cast<wchar_t>(acs & A_CHARTEXT), A_ALTCHARSET};
-  }
-  return {static_cast<wchar_t>(static_cast<unsigned char>(narrow.ascii)), A_NORMAL};
+std::string capability(const char* name) {
+  const char* value = ::tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  return without_padding(value);
 }
 
-std::array<Glyph, 256> make_glyphs(bool utf8) {
-  std::array<Glyph, 256> glyphs;
+// The terminal's own character for a VT100 line-drawing letter, from its pairs of letter and
+// character (acsc); a letter it lacks is drawn in ASCII.
+TerminalGlyph narrow(std::uint8_t code, std::string_view line_drawing_pairs) {
+  NarrowGlyph narrow = narrow_glyph(code);
+  for (std::size_t i = 0; narrow.line_drawing != 0 && i + 1 < line_drawing_pairs.size(); i += 2)
+    if (line_drawing_pairs[i] == narrow.line_drawing)
+      return {std::string(1, line_drawing_pairs[i + 1]), true};
+  return {std::string(1, narrow.ascii), false};
+}
+
+std::array<TerminalGlyph, 256> make_glyphs(bool utf8_text) {
+  const std::string pairs =
+      capability("smacs").empty() ? std::string() : capability("acsc");
+  std::array<TerminalGlyph, 256> glyphs;
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
-    auto ch = static_cast<wchar_t>(cp437_to_unicode(byte));
-    glyphs[code] = utf8 && ::wcwidth(ch) == 1 ? Glyph{ch, A_NORMAL} : narrow(byte);
+    const char32_t ch = cp437_to_unicode(byte);
+    glyphs[code] = utf8_text && ::wcwidth(static_cast<wchar_t>(ch)) == 1
+                       ? TerminalGlyph{utf8(ch), false}
+                       : narrow(byte, pairs);
   }
   return glyphs;
 }
 
-// Terminfo strings may carry padding ("$<5>"), which only tputs understands; a plain write
-// goes without it.
-void append_capability(std::string& out, const char* name) {
-  const char* value = ::tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
-  std::string_view text(value);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "$<") == 0) {
-      auto close = text.find('>', i);
-      if (close != std::string_view::npos) {
-        i = close;
-        continue;
-      }
-    }
-    out += text[i];
-  }
+TerminalCodes terminal_codes() {
+  TerminalCodes codes;
+  codes.cursor_address = capability("cup");
+  codes.reset = capability("sgr0");
+  codes.bold = capability("bold");
+  codes.blink = capability("blink");
+  codes.reverse = capability("rev");
+  codes.line_drawing_on = capability("smacs");
+  codes.line_drawing_off = capability("rmacs");
+  codes.line_drawing_enable = capability("enacs");
+  codes.cursor_visible = capability("cnorm");
+  codes.cursor_invisible = capability("civis");
+  codes.clear = capability("clear");
+  codes.foreground = capability("setaf");
+  codes.background = capability("setab");
+  const bool colour = !codes.foreground.empty() && !codes.background.empty();
+  codes.depth = colour_depth(colour ? ::tigetnum("colors") : 0);
+  codes.last_cell_scrolls = ::tigetflag("am") > 0 && ::tigetflag("xenl") <= 0;
+  return codes;
 }
 
 // What endwin would send, written by the guard when there is no time for endwin.
 std::string reset_sequence(int lines) {
-  std::string out;
-  append_capability(out, "sgr0");
-  append_capability(out, "op");
+  std::string out = capability("sgr0") + capability("op");
   if (const char* cup = ::tigetstr("cup"); cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
     if (const char* to_last_line = ::tiparm(cup, std::max(lines - 1, 0), 0)) out += to_last_line;
   }
-  append_capability(out, "cnorm");
-  append_capability(out, "rmkx");
-  append_capability(out, "rmcup");
-  return out;
+  return out + capability("cnorm") + capability("rmkx") + capability("rmcup");
+}
+
+// Set when the program comes back from being stopped: the shell may have drawn over the screen.
+volatile std::sig_atomic_t continued = 0;
+
+void on_continue(int) {
+  continued = 1;
+}
+
+void write_all(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal is gone; the program ends at its next read
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
 }
 
 }  // namespace
 
+// The screen as it stood at a present.
+struct Snapshot {
+  Frame frame;
+  TextScreen::Cells cells{};
+};
+
+// The program's thread hands each screen over; a painter thread of its own shows it once the
+// screen has stood a frame's time, or at once when the program waits for a key or beeps. So a
+// quick run of changes (a page being built, the title animation) goes out as one refresh, and
+// a screen is shown even while the program is busy elsewhere (a slow printer, say).
 struct Terminal::State {
   SCREEN* screen = nullptr;
-  ColourPairs pairs{0, 0};
-  std::array<Glyph, 256> glyphs{};
+  // Keys are read through a pad: reading never makes ncurses draw, the writer does all of it.
+  WINDOW* keys = nullptr;
   KeyDecoder decoder;
   std::optional<TerminalGuard> guard;
+  struct sigaction previous_continue {};
+
+  // Shared with the painter, under the mutex.
+  std::mutex mutex;
+  std::condition_variable wake, painted;
+  Snapshot next;
+  bool dirty = false, urgent = false, stop = false;
+  int bells = 0;
+  std::chrono::steady_clock::time_point dirty_since;
+  std::uint64_t handed = 0, shown = 0;  // screens handed over, and shown up to
+
+  // The painter's own.
+  std::thread painter;
+  std::optional<ScreenWriter> writer;
+  std::string bell_bytes;
   bool drawn = false;
   Frame last;
   TextScreen::Cells last_cells{};
-  int cursor_visibility = -1;
+  ScreenWriter::Grid grid{};
+  std::string out;
 
-  CellStyle style_for(std::uint8_t attr);
-  cchar_t cell(std::uint8_t code, CellStyle style) const;
-  void draw_screen(const TextScreen& screen, int top, int left);
+  void paint_loop();
+  void paint(const Snapshot& snapshot, int bells);
+  void show_now();
+  void fill_grid(const Snapshot& snapshot);
   void draw_notice(int lines, int cols);
-  void show_cursor(bool shown);
 };
 
-CellStyle Terminal::State::style_for(std::uint8_t attr) {
-  auto choice = pairs.choose(attr);
-  if (choice.fresh)
-    ::init_pair(choice.fresh->pair, choice.fresh->foreground, choice.fresh->background);
-  return choice.style;
-}
-
-cchar_t Terminal::State::cell(std::uint8_t code, CellStyle style) const {
-  const Glyph& glyph = glyphs[code];
-  attr_t attrs = glyph.extra;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.blink) attrs |= A_BLINK;
-  if (style.reverse) attrs |= A_REVERSE;
-  const wchar_t text[2] = {glyph.ch, L'\0'};
-  cchar_t out;
-  ::setcchar(&out, text, attrs, style.pair, nullptr);
-  return out;
-}
-
-void Terminal::State::draw_screen(const TextScreen& screen, int top, int left) {
-  const auto& cells = screen.visible();
-  const bool wide = screen.visible_columns() == 40;
-  std::array<cchar_t, ScreenColumns> row{};
+void Terminal::State::fill_grid(const Snapshot& snapshot) {
+  const auto& cells = snapshot.cells;
+  if (snapshot.frame.columns != 40) {
+    grid = cells;
+    return;
+  }
   for (int r = 0; r < ScreenRows; ++r) {
     for (int c = 0; c < ScreenColumns; ++c) {
-      const int source = wide ? c / 2 : c;
-      const Cell& from = cells[r * ScreenColumns + source];
-      const bool second = wide && c % 2 == 1;
-      row[c] = cell(second ? second_column(from.ch) : from.ch, style_for(from.attr));
+      const Cell& from = cells[static_cast<std::size_t>(r * ScreenColumns + c / 2)];
+      grid[static_cast<std::size_t>(r * ScreenColumns + c)] =
+          c % 2 == 1 ? Cell{second_column(from.ch), from.attr} : from;
     }
-    ::wmove(stdscr, top + r, left);
-    ::wadd_wchnstr(stdscr, row.data(), ScreenColumns);
   }
 }
 
 void Terminal::State::draw_notice(int lines, int cols) {
   const std::vector<std::string> text = size_notice(lines, cols);
   const int top = std::max(0, (lines - static_cast<int>(text.size())) / 2);
+  const auto width_left = static_cast<std::size_t>(std::max(cols, 0));
+  std::vector<ScreenWriter::Line> placed;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int width = static_cast<int>(text[i].size());
-    ::mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (cols - width) / 2),
-                 text[i].c_str(), std::min(width, cols));
+    placed.push_back({top + static_cast<int>(i), std::max(0, (cols - width) / 2),
+                      std::string_view(text[i]).substr(0, width_left)});
   }
-}
-
-void Terminal::State::show_cursor(bool shown) {
-  const int visibility = shown ? 1 : 0;
-  if (visibility == cursor_visibility) return;
-  ::curs_set(visibility);
-  cursor_visibility = visibility;
+  writer->draw_lines(out, placed, false);
 }
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {
@@ -196,17 +227,24 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
     ::raw();
     ::noecho();
     ::nonl();
-    ::keypad(stdscr, TRUE);
     ::set_escdelay(25);
-    if (::has_colors()) {
-      ::start_color();
-      s.pairs = ColourPairs(COLORS, COLOR_PAIRS);
-    }
-    s.glyphs = make_glyphs(utf8_locale());
-    s.show_cursor(false);
+    s.keys = ::newpad(1, 1);
+    if (s.keys == nullptr) throw std::runtime_error("cannot read the keyboard");
+    ::keypad(s.keys, TRUE);
+    // ncurses gives the cursor back at the end only when it hid it itself.
+    ::curs_set(0);
+    s.writer.emplace(terminal_codes(), make_glyphs(utf8_locale()));
+    struct sigaction action {};
+    action.sa_handler = on_continue;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGCONT, &action, &s.previous_continue);
     // ncurses puts its own SIGINT and SIGTERM handlers in at newterm; ours go over them.
     s.guard.emplace(STDOUT_FILENO, saved, reset_sequence(getmaxy(stdscr)));
+    s.bell_bytes = capability("bel");
+    if (s.bell_bytes.empty()) s.bell_bytes = "\a";
+    s.painter = std::thread([&s] { s.paint_loop(); });
   } catch (...) {
+    if (s.keys) ::delwin(s.keys);
     ::endwin();
     ::delscreen(s.screen);
     throw;
@@ -215,7 +253,17 @@ Terminal::Terminal() : state_(std::make_unique<State>()) {
 
 Terminal::~Terminal() {
   State& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    s.stop = true;
+  }
+  s.wake.notify_one();
+  s.painter.join();
   s.guard.reset();
+  ::sigaction(SIGCONT, &s.previous_continue, nullptr);
+  // ncurses knows nothing of what the writer left: the colours go back before it moves on.
+  write_all(capability("sgr0"));
+  ::delwin(s.keys);
   ::endwin();
   ::delscreen(s.screen);
 }
@@ -232,34 +280,91 @@ void Terminal::present(const TextScreen& screen) {
     frame.cursor_row = std::clamp(screen.cursor_row(), 1, ScreenRows);
     frame.cursor_col = std::clamp(screen.cursor_col(), 1, frame.columns);
   }
-  // Called at every wait and check point: most calls find nothing new.
-  if (s.drawn && frame == s.last && (!fits || screen.visible() == s.last_cells)) return;
+  {
+    std::lock_guard lock(s.mutex);
+    s.next.frame = frame;
+    s.next.cells = screen.visible();
+    if (!s.dirty) s.dirty_since = std::chrono::steady_clock::now();
+    s.dirty = true;
+    ++s.handed;
+  }
+  s.wake.notify_one();
+}
 
-  if (!s.drawn || frame.lines != s.last.lines || frame.cols != s.last.cols) {
-    ::werase(stdscr);
-    ::clearok(curscr, TRUE);
-    s.guard->set_reset(reset_sequence(frame.lines));
+// Returns once everything handed over is on the terminal.
+void Terminal::State::show_now() {
+  std::unique_lock lock(mutex);
+  if (shown == handed && bells == 0) return;
+  urgent = true;
+  wake.notify_one();
+  const std::uint64_t target = handed;
+  painted.wait(lock, [&] { return (shown >= target && bells == 0) || stop; });
+}
+
+void Terminal::State::paint_loop() {
+  // Signals are for the program's thread, which ncurses and the guard expect them on.
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  std::unique_lock lock(mutex);
+  for (;;) {
+    wake.wait(lock, [&] { return stop || dirty || bells > 0; });
+    if (stop) return;
+    if (!urgent && bells == 0)
+      wake.wait_until(lock, dirty_since + FrameTime, [&] { return stop || urgent || bells > 0; });
+    if (stop) return;
+    const Snapshot snapshot = next;
+    const std::uint64_t generation = handed;
+    const int rings = bells;
+    dirty = urgent = false;
+    bells = 0;
+    lock.unlock();
+    paint(snapshot, rings);
+    lock.lock();
+    shown = generation;
+    painted.notify_all();
   }
-  const int top = (frame.lines - ScreenRows) / 2, left = (frame.cols - ScreenColumns) / 2;
-  if (fits) {
-    s.draw_screen(screen, top, left);
-    s.last_cells = screen.visible();
-  } else {
-    s.draw_notice(frame.lines, frame.cols);
+}
+
+void Terminal::State::paint(const Snapshot& snapshot, int rings) {
+  State& s = *this;
+  const Frame& frame = snapshot.frame;
+  const bool fits = frame.lines >= ScreenRows && frame.cols >= ScreenColumns;
+  if (continued) {
+    continued = 0;
+    s.drawn = false;
   }
-  s.show_cursor(frame.cursor_shown);
-  if (frame.cursor_shown) {
-    const int scale = frame.columns == 40 ? 2 : 1;
-    ::wmove(stdscr, top + frame.cursor_row - 1, left + (frame.cursor_col - 1) * scale);
+  s.out.clear();
+  // Called at every wait and check point: most calls find nothing new.
+  if (!s.drawn || !(frame == s.last) || (fits && !(snapshot.cells == s.last_cells))) {
+    if (!s.drawn || frame.lines != s.last.lines || frame.cols != s.last.cols) {
+      s.writer->forget();
+      s.guard->set_reset(reset_sequence(frame.lines));
+    }
+    const int top = (frame.lines - ScreenRows) / 2, left = (frame.cols - ScreenColumns) / 2;
+    if (fits) {
+      std::optional<ScreenWriter::Cursor> cursor;
+      if (frame.cursor_shown) {
+        const int scale = frame.columns == 40 ? 2 : 1;
+        cursor = ScreenWriter::Cursor{top + frame.cursor_row - 1,
+                                      left + (frame.cursor_col - 1) * scale};
+      }
+      s.fill_grid(snapshot);
+      s.writer->draw(s.out, s.grid, top, left, frame.cols, cursor);
+      s.last_cells = snapshot.cells;
+    } else {
+      s.draw_notice(frame.lines, frame.cols);
+    }
+    s.last = frame;
+    s.drawn = true;
   }
-  ::wnoutrefresh(stdscr);
-  ::doupdate();
-  s.last = frame;
-  s.drawn = true;
+  for (int i = 0; i < rings; ++i) s.out += bell_bytes;
+  write_all(s.out);
 }
 
 std::optional<KeyPress> Terminal::read(bool waiting) {
   State& s = *state_;
+  if (waiting) s.show_now();
   using Clock = KeyDecoder::Clock;
   if (s.decoder.has_ready()) return s.decoder.next(Clock::now());
   auto wait = std::chrono::milliseconds(0);
@@ -270,9 +375,9 @@ std::optional<KeyPress> Terminal::read(bool waiting) {
       wait = std::clamp(until_due, std::chrono::milliseconds(0), ReadSlice);
     }
   }
-  ::wtimeout(stdscr, static_cast<int>(wait.count()));
+  ::wtimeout(s.keys, static_cast<int>(wait.count()));
   wint_t ch = 0;
-  const int result = ::wget_wch(stdscr, &ch);
+  const int result = ::wget_wch(s.keys, &ch);
   const auto now = Clock::now();
   if (result == KEY_CODE_YES) {
     // A resize is no key: the next present sees the new size and draws everything again.
@@ -288,7 +393,12 @@ void Terminal::sleep(std::chrono::milliseconds duration) {
 }
 
 void Terminal::bell() {
-  ::beep();
+  State& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    ++s.bells;
+  }
+  s.wake.notify_one();
 }
 
 }  // namespace platform

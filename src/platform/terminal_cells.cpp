@@ -46,40 +46,27 @@ int curses_colour(int pc_colour) {
   return CursesBase[pc_colour & 7] | (pc_colour & 8);
 }
 
-ColourPairs::ColourPairs(int colours, int pairs)
-    : depth_(colours >= 16 && pairs > 128 ? Depth::Sixteen
-             : colours >= 8 && pairs > 1  ? Depth::Eight
-                                          : Depth::None),
-      pairs_(pairs) {}
+ColourDepth colour_depth(int colours) {
+  return colours >= 16 ? ColourDepth::Sixteen
+         : colours >= 8 ? ColourDepth::Eight
+                        : ColourDepth::None;
+}
 
-ColourPairs::Choice ColourPairs::choose(std::uint8_t attr) {
+CellStyle cell_style(std::uint8_t attr, ColourDepth depth) {
   const int foreground = foreground_of(attr), background = background_of(attr);
-  Choice choice;
-  choice.style.blink = blinks(attr);
-  if (depth_ == Depth::None) {
-    choice.style.bold = foreground >= 8;
+  CellStyle style;
+  style.blink = blinks(attr);
+  if (depth == ColourDepth::None) {
+    style.bold = foreground >= 8;
     // Light grey is the monochrome screen's reverse video.
-    choice.style.reverse = background == 7;
-    return choice;
+    style.reverse = background == 7;
+    return style;
   }
-  const bool sixteen = depth_ == Depth::Sixteen;
-  const int shown = sixteen ? foreground : foreground & 7;
-  choice.style.bold = !sixteen && foreground >= 8;
-  short& pair = pair_of_[shown * 8 + background];
-  if (pair == 0) {
-    if (sixteen) {
-      pair = static_cast<short>(1 + shown * 8 + background);
-    } else if (next_pair_ < pairs_) {
-      pair = next_pair_++;
-    } else {
-      // Out of pairs: the terminal's own colours are the least wrong.
-      return choice;
-    }
-    choice.fresh = PairColours{pair, static_cast<short>(curses_colour(shown)),
-                               static_cast<short>(curses_colour(background))};
-  }
-  choice.style.pair = pair;
-  return choice;
+  const bool sixteen = depth == ColourDepth::Sixteen;
+  style.bold = !sixteen && foreground >= 8;
+  style.foreground = static_cast<short>(curses_colour(sixteen ? foreground : foreground & 7));
+  style.background = static_cast<short>(curses_colour(background));
+  return style;
 }
 
 NarrowGlyph narrow_glyph(std::uint8_t code) {

@@ -1,10 +1,9 @@
 #pragma once
-// How a text-screen cell becomes terminal cells: colours and colour pairs, the glyph for a
+// How a text-screen cell becomes terminal cells: its colours and attributes, the glyph for a
 // terminal without UTF-8, and the second column of a cell in the 40-column mode; and the
 // notice shown in place of the screen on a terminal too small for it.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,44 +12,24 @@ namespace platform {
 // The curses colour number (0-15) of a PC colour (0-15).
 int curses_colour(int pc_colour);
 
+// How many colours the terminal has for the writer's use.
+enum class ColourDepth { Sixteen, Eight, None };
+// `colours` as the terminal reports it; 0 for a terminal without colour.
+ColourDepth colour_depth(int colours);
+
+// A cell's look on the terminal, colours as curses numbers (-1 for the terminal's own).
 struct CellStyle {
-  short pair = 0;
+  short foreground = -1;
+  short background = -1;
   bool bold = false;
   bool blink = false;
   bool reverse = false;
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
-// A colour pair the terminal must be told about before its first use (curses colours).
-struct PairColours {
-  short pair;
-  short foreground;
-  short background;
-  friend bool operator==(const PairColours&, const PairColours&) = default;
-};
-
-// Colour pairs for attribute bytes. With 16 colours and enough pairs each (foreground,
-// background) has its own pair; with 8 colours a bright foreground is its base colour in bold
-// and pairs are handed out on first use while they last; without colour only bold and reverse
-// are left.
-class ColourPairs {
- public:
-  // `colours` and `pairs` as the terminal reports them; 0 for a terminal without colour.
-  ColourPairs(int colours, int pairs);
-
-  struct Choice {
-    CellStyle style;
-    std::optional<PairColours> fresh;
-  };
-  Choice choose(std::uint8_t attr);
-
- private:
-  enum class Depth { Sixteen, Eight, None };
-  Depth depth_;
-  int pairs_;
-  short next_pair_ = 1;
-  std::array<short, 128> pair_of_{};  // 0 while not handed out
-};
+// The look of an attribute byte. With 16 colours each foreground is its own colour; with 8 a
+// bright foreground is its base colour in bold; without colour only bold and reverse are left.
+CellStyle cell_style(std::uint8_t attr, ColourDepth depth);
 
 // For a terminal that cannot show Unicode: a VT100 line-drawing letter (0 when there is none)
 // and the ASCII character to use where the terminal has no line drawing either.

@@ -18,13 +18,64 @@ void append_csv_line(std::string& text, const TitleRow& row) {
   text += "\r\n";
 }
 
+void append_json_string(std::string& out, std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  out += '"';
+  for (char ch : text) {
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          out += "\\u00";
+          out += Hex[(ch >> 4) & 15];
+          out += Hex[ch & 15];
+        } else {
+          out += ch;  // UTF-8 as it is
+        }
+    }
+  }
+  out += '"';
+}
+
 // The title number and the cost as JSON numbers (a cost that does not read stays text, and a
 // title without purchase data has none); every other value as text.
-nlohmann::ordered_json json_value(int column, const std::string& value) {
-  if (column == Number) return std::stoi(value);
-  if (column != Cost) return value;
-  if (value.empty()) return nullptr;
-  if (value.find_first_not_of("0123456789") == std::string::npos) return std::stoll(value);
+void append_json_value(std::string& out, int column, const std::string& value) {
+  if (column == Number) {
+    out += std::to_string(std::stoi(value));
+    return;
+  }
+  if (column != Cost) {
+    append_json_string(out, value);
+    return;
+  }
+  if (value.empty()) {
+    out += "null";
+    return;
+  }
+  if (value.find_first_not_of("0123456789") == std::string::npos) {
+    out += std::to_string(std::stoll(value));
+    return;
+  }
   // Plain decimals, and the power-of-ten form older records hold (" 1.2E+08").
   std::size_t used = 0;
   double number = 0;
@@ -36,8 +87,12 @@ nlohmann::ordered_json json_value(int column, const std::string& value) {
       used = 0;
     }
   }
-  if (used != value.size() || !std::isfinite(number)) return value;
-  return number;
+  if (used != value.size() || !std::isfinite(number)) {
+    append_json_string(out, value);
+    return;
+  }
+  // The shortest form that reads back as the same number, as the JSON library writes it.
+  out += nlohmann::json(number).dump();
 }
 
 // Every title in use with its ledger rows, one at a time, so that a thousand titles never sit
@@ -66,18 +121,28 @@ std::string csv_text(const CatalogueImage& catalogue,
   return text;
 }
 
+// Written as it goes, a title at a time, laid out with two blanks a level.
 std::string json_text(const CatalogueImage& catalogue,
                       const std::map<int, ledger::TitleLedger>& rows) {
-  auto titles = nlohmann::ordered_json::array();
+  std::string text;
+  text.reserve(static_cast<std::size_t>(catalogue.titles.records()) * 1200);
+  text += '[';
+  bool first = true;
   visit_titles(catalogue, rows, [&](TitleRow row, const ledger::TitleLedger& title_rows) {
     add_ledger_columns(row, title_rows, catalogue.purchase(std::stoi(row[Number])));
-    nlohmann::ordered_json title;
-    for (int column = 0; column < Place; ++column)
-      title[column_name(column)] = json_value(column, row[column]);
-    add_ledger_members(title, title_rows);
-    titles.push_back(std::move(title));
+    text += first ? "\n  {" : ",\n  {";
+    first = false;
+    for (int column = 0; column < Place; ++column) {
+      text += column == 0 ? "\n    " : ",\n    ";
+      append_json_string(text, column_name(column));
+      text += ": ";
+      append_json_value(text, column, row[column]);
+    }
+    append_ledger_members(text, title_rows);
+    text += "\n  }";
   });
-  return titles.dump(2) + "\n";
+  text += first ? "]\n" : "\n]\n";
+  return text;
 }
 
 }  // namespace

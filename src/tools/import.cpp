@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/cp437.h"
 #include "tools/internal.h"
+#include "tools/json_scan.h"
 #include "tools/tools.h"
 
 namespace tools {
@@ -164,30 +165,43 @@ std::vector<int> opening_lines(std::string_view text, int wanted, std::string_vi
   return lines;
 }
 
-// Builds the value as nlohmann::json::parse does, but keeps a failure instead of throwing it:
-// where it happened, the member whose value was being read, and why.
-class JsonReader {
+// The titles of a JSON export as the parser meets them, each object's members gathered into
+// one row; no tree of the document is built. What the rows give (a row to take, refusals) is
+// kept in order and handed on only once the whole text has parsed, since a failure anywhere
+// refuses the file alone: where it happened, the member whose value was being read, and why.
+class JsonTitles {
  public:
   using json = nlohmann::json;
-  explicit JsonReader(json& result) : dom_(result, false) {}
 
-  bool null() { return value(dom_.null()); }
-  bool boolean(bool v) { return value(dom_.boolean(v)); }
-  bool number_integer(json::number_integer_t v) { return value(dom_.number_integer(v)); }
-  bool number_unsigned(json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
-  bool number_float(json::number_float_t v, const std::string& s) {
-    return value(dom_.number_float(v, s));
+  // `lines`: the line of each object of the top-level array, known by the time it starts.
+  // Only a reading whose failures count (`telling`) keeps the member at hand for them.
+  JsonTitles(const std::vector<int>& lines, bool telling) : lines_(lines), telling_(telling) {}
+
+  // Null is a value left empty.
+  bool null() { return value(Kind::Null, ""); }
+  bool boolean(bool) { return value(Kind::Other, ""); }
+  bool number_integer(json::number_integer_t number) {
+    return value(Kind::Number, std::to_string(number));
   }
-  bool string(std::string& v) { return value(dom_.string(v)); }
-  bool binary(json::binary_t& v) { return value(dom_.binary(v)); }
-  bool start_object(std::size_t n) { return nest() && dom_.start_object(n); }
+  bool number_unsigned(json::number_unsigned_t number) {
+    return value(Kind::Number, std::to_string(number));
+  }
+  // Written back as the parsed number is written, not as the file spells it.
+  bool number_float(json::number_float_t number, const std::string&) {
+    return value(Kind::Number, json(number).dump());
+  }
+  bool string(std::string& text) { return value(Kind::Text, std::move(text)); }
+  bool binary(json::binary_t&) { return value(Kind::Other, ""); }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
   bool key(std::string& name) {
-    member_ = name;
-    return dom_.key(name);
+    if (telling_) member_ = name;
+    if (depth_ == 2) key_ = std::move(name);
+    else if (!kept_.empty()) kept_key_ = std::move(name);
+    return true;
   }
-  bool end_object() { return value(dom_.end_object(), -1); }
-  bool start_array(std::size_t n) { return nest() && dom_.start_array(n); }
-  bool end_array() { return value(dom_.end_array(), -1); }
   template <typename Exception>
   bool parse_error(std::size_t position, const std::string& token, const Exception& failure) {
     // The token can be anything the file holds: it is shown escaped and cut.
@@ -201,83 +215,207 @@ class JsonReader {
         reason = reason.substr(0, last_read) + "; last read: " + shown(token);
     }
     error_ = Refusal{0, member_, reason};
-    position_ = position;
+    error_position_ = position;
     return false;
   }
 
-  // The failure, if any, with its line in `text`.
-  std::optional<Refusal> failure(std::string_view text) const {
-    if (!error_) return std::nullopt;
-    Refusal refusal = *error_;
-    if (depth_ > Deepest)
-      refusal.line = opening_lines(text, Deepest, "[{").front();
-    else
-      refusal.line = line_at(text, position_ == 0 ? 0 : position_ - 1);
-    return refusal;
+  void hand_on(std::string_view text, ImportFile& file) {
+    if (error_) {
+      if (too_deep_)
+        error_->line = opening_lines(text, Deepest, "[{").front();
+      else
+        error_->line = line_at(text, error_position_ == 0 ? 0 : error_position_ - 1);
+      file.refused.push_back(*error_);
+      return;
+    }
+    if (!top_is_array_) {
+      file.refused.push_back({1, "", "is not an array of titles"});
+      return;
+    }
+    // The lines are known only now: the quick reader finds them as it goes.
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+      Element& element = elements_[k];
+      const int line = k < lines_.size() ? lines_[k] : 1;
+      for (auto& refusal : element.refused) {
+        refusal.line = line;
+        file.refused.push_back(std::move(refusal));
+      }
+      if (element.row) {
+        element.row->line = line;
+        // The elements stand still now: their ledger arrays can be pointed to.
+        if (!element.loans.is_null()) element.row->loans = &element.loans;
+        if (!element.viewings.is_null()) element.row->viewings = &element.viewings;
+        file.take(*element.row);
+      }
+    }
   }
 
  private:
-  // A value ends the member it belongs to.
-  bool value(bool taken, int nesting = 0) {
-    depth_ += nesting;
+  enum class Kind { Text, Number, Null, Other };
+  struct Member {
+    std::string name;
+    Kind kind;
+    std::string text;
+  };
+  struct Element {
+    std::optional<ImportRow> row;
+    std::vector<Refusal> refused;
+    json loans, viewings;  // the ledger's arrays of the title, as small documents
+  };
+
+  void start_element(bool object) {
+    elements_.emplace_back();
+    in_title_ = object;
+    members_.clear();
+    if (!object) {
+      elements_.back().refused.push_back(
+          {0, "", "title " + std::to_string(elements_.size()) + " is not an object"});
+    }
+  }
+  bool open(bool object) {
+    // An export nests four deep; a file nested far deeper is refused before it costs memory.
+    if (depth_ == Deepest) {
+      too_deep_ = true;
+      error_ = Refusal{0, member_, "is nested more than " + std::to_string(Deepest) + " deep"};
+      return false;
+    }
+    if (depth_ == 0) top_is_array_ = !object;
+    if (depth_ == 1 && top_is_array_) start_element(object);
+    if (depth_ == 2 && in_title_) {
+      if (json* array = ledger_member(key_)) {
+        *array = object ? json::object() : json::array();
+        kept_.push_back(array);
+      } else {
+        members_.push_back({std::move(key_), Kind::Other, ""});
+      }
+    } else if (depth_ > 2 && !kept_.empty()) {
+      kept_.push_back(&keep(object ? json::object() : json::array()));
+    }
+    ++depth_;
+    return true;
+  }
+  // A value, or the end of a container, ends the member it belongs to.
+  bool close() {
+    --depth_;
     member_.clear();
-    return taken;
+    if (depth_ >= 2 && !kept_.empty()) kept_.pop_back();
+    if (depth_ == 1 && top_is_array_ && in_title_) finish_title();
+    return true;
   }
-  // An export nests two deep; a file nested far deeper is refused before it costs memory.
-  bool nest() {
-    if (++depth_ <= Deepest) return true;
-    error_ = Refusal{0, member_, "is nested more than " + std::to_string(Deepest) + " deep"};
-    return false;
+  bool value(Kind kind, std::string text) {
+    member_.clear();
+    if (depth_ == 0) top_is_array_ = false;
+    if (depth_ == 1 && top_is_array_) start_element(false);
+    if (depth_ == 2 && in_title_) {
+      if (json* array = ledger_member(key_))
+        // Not an array: the ledger's rules refuse it.
+        *array = kind == Kind::Null ? json() : json(false);
+      else
+        members_.push_back({std::move(key_), kind, std::move(text)});
+    } else if (depth_ > 2 && !kept_.empty()) {
+      // Within the arrays only text is taken; anything else is kept as something that is not.
+      keep(kind == Kind::Text ? json(std::move(text)) : kind == Kind::Null ? json() : json(0));
+    }
+    return true;
   }
+  // The ledger's arrays of the title being read ("loans", "viewings"), kept whole.
+  json* ledger_member(const std::string& name) {
+    if (name == "loans") return &elements_.back().loans;
+    if (name == "viewings") return &elements_.back().viewings;
+    return nullptr;
+  }
+  // A value added to the innermost kept container; the added value.
+  json& keep(json value) {
+    json& into = *kept_.back();
+    if (into.is_array()) {
+      into.push_back(std::move(value));
+      return into.back();
+    }
+    return into[kept_key_] = std::move(value);
+  }
+  void finish_title() {
+    in_title_ = false;
+    Element& element = elements_.back();
+    ImportRow row{0, {}};
+    // Mostly every member is a column with a value: the last of two with one name wins.
+    bool plain = true;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      Member& member = members_[i];
+      auto column = column_at(i, member.name);
+      if (!column || member.kind == Kind::Other) {
+        plain = false;
+        break;
+      }
+      row.values[*column] = std::move(member.text);
+    }
+    if (!plain) row = sorted_members(element);
+    if (element.refused.empty()) element.row = std::move(row);
+  }
+  // The titles of an export name their members in one order: the column of the name at each
+  // place is looked up once.
+  std::optional<int> column_at(std::size_t place, const std::string& name) {
+    if (place >= columns_by_place_.size()) columns_by_place_.resize(place + 1);
+    auto& [known, column] = columns_by_place_[place];
+    if (known != name) {
+      known = name;
+      column = column_of(name);
+    }
+    return column;
+  }
+  // The members in the order of their names, the last of two with one name counting, as an
+  // object of the parsed document gives them; what does not belong is refused.
+  ImportRow sorted_members(Element& element) {
+    std::stable_sort(members_.begin(), members_.end(),
+                     [](const Member& a, const Member& b) { return a.name < b.name; });
+    ImportRow row{0, {}};
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      if (i + 1 < members_.size() && members_[i + 1].name == members_[i].name) continue;
+      Member& member = members_[i];
+      auto column = column_of(member.name);
+      if (!column) {
+        element.refused.push_back({0, member.name, "is not a member of an export"});
+      } else if (member.kind == Kind::Other) {
+        element.refused.push_back({0, member.name, "is neither text nor a number"});
+      } else {
+        row.values[*column] = std::move(member.text);
+      }
+    }
+    return row;
+  }
+
   static constexpr int Deepest = 16;
 
-  nlohmann::detail::json_sax_dom_parser<json> dom_;
-  std::string member_;
-  std::optional<Refusal> error_;
-  std::size_t position_ = 0;
+  const std::vector<int>& lines_;
+  const bool telling_;
   int depth_ = 0;
+  bool too_deep_ = false;
+  std::string member_;  // the member whose value is being read, for a failure
+  bool top_is_array_ = false;
+  bool in_title_ = false;
+  std::string key_;
+  std::vector<json*> kept_;  // the open containers of a ledger array being kept
+  std::string kept_key_;
+  std::vector<Member> members_;
+  std::vector<std::pair<std::string, std::optional<int>>> columns_by_place_;
+  std::vector<Element> elements_;
+  std::optional<Refusal> error_;
+  std::size_t error_position_ = 0;
 };
 
 void read_json(std::string_view text, ImportFile& file) {
-  nlohmann::json titles;
-  JsonReader reader(titles);
-  nlohmann::json::sax_parse(text, &reader);
-  if (auto failure = reader.failure(text)) {
-    file.refused.push_back(*failure);
-    return;
-  }
-  if (!titles.is_array()) {
-    file.refused.push_back({1, "", "is not an array of titles"});
-    return;
-  }
-  std::vector<int> lines = opening_lines(text, 1, "{");
-  for (std::size_t k = 0; k < titles.size(); ++k) {
-    int line = k < lines.size() ? lines[k] : 1;
-    const nlohmann::json& title = titles[k];
-    if (!title.is_object()) {
-      file.refused.push_back({line, "", "title " + std::to_string(k + 1) + " is not an object"});
-      continue;
+  {
+    std::vector<int> lines;
+    JsonTitles quick(lines, false);
+    if (scan_json(text, quick, lines)) {
+      quick.hand_on(text, file);
+      return;
     }
-    ImportRow row{line, {}};
-    bool taken = true;
-    for (const auto& [name, value] : title.items()) {
-      auto column = column_of(name);
-      if (name == "loans" || name == "viewings") {
-        (name == "loans" ? row.loans : row.viewings) = &value;
-      } else if (!column || *column == OnLoanTo || *column == LentOn || *column == DueOn) {
-        file.refused.push_back({line, name, "is not a member of an export"});
-        taken = false;
-      } else if (value.is_string()) {
-        row.values[*column] = value.get<std::string>();
-      } else if (value.is_number()) {
-        row.values[*column] = value.dump();
-      } else if (!value.is_null()) {
-        file.refused.push_back({line, name, "is neither text nor a number"});
-        taken = false;
-      }
-    }
-    if (taken) file.take(row);
   }
+  // The quick reader does not vouch for this text: nlohmann's parser has the last word.
+  const std::vector<int> lines = opening_lines(text, 1, "{");
+  JsonTitles titles(lines, true);
+  nlohmann::json::sax_parse(text, &titles);
+  titles.hand_on(text, file);
 }
 
 std::string taken_reason(const CatalogueImage& catalogue, int n) {

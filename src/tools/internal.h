@@ -128,8 +128,9 @@ TitleRow export_row(const CatalogueImage& catalogue, int number);
 // holds the viewing of the date the purchase record keeps.
 void add_ledger_columns(TitleRow& row, const ledger::TitleLedger& rows,
                         const store::PurchaseRecord& purchase);
-// The ledger's members of a title's JSON object, after its columns.
-void add_ledger_members(nlohmann::ordered_json& title, const ledger::TitleLedger& rows);
+// The ledger's members of a title's JSON object, after its columns, laid out as the export
+// lays out the rest.
+void append_ledger_members(std::string& out, const ledger::TitleLedger& rows);
 
 // A row of an import file as its values by column (absent columns empty), with its line; from
 // JSON, its `loans` and `viewings` arrays when it has them.

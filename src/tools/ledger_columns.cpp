@@ -164,7 +164,8 @@ void add_ledger_columns(TitleRow& row, const ledger::TitleLedger& rows,
                      (viewing.note.empty() ? "" : " " + viewing.note);
 }
 
-void add_ledger_members(nlohmann::ordered_json& title, const ledger::TitleLedger& rows) {
+void append_ledger_members(std::string& out, const ledger::TitleLedger& rows) {
+  nlohmann::ordered_json title;
   title["place"] = rows.place ? nlohmann::ordered_json(rows.place->place) : nlohmann::ordered_json();
   auto loans = nlohmann::ordered_json::array();
   for (const ledger::Loan& loan : rows.loans)
@@ -177,6 +178,17 @@ void add_ledger_members(nlohmann::ordered_json& title, const ledger::TitleLedger
   for (const ledger::Viewing& viewing : rows.viewings)
     viewings.push_back({{"date", viewing.date}, {"note", viewing.note}});
   title["viewings"] = std::move(viewings);
+  // The members as the library lays them out two blanks a level, moved to the title's level.
+  for (const auto& [name, value] : title.items()) {
+    // Text another program left in the ledger that is not UTF-8 is shown, not fatal.
+    std::string member = nlohmann::ordered_json(name).dump() + ": " +
+                         value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ",\n    ";
+    for (char ch : member) {
+      out += ch;
+      if (ch == '\n') out += "    ";
+    }
+  }
 }
 
 bool viewing_given(const ImportRow& row, const std::string& date) {

@@ -50,6 +50,26 @@ struct WindowTest : ::testing::Test {
   Headless h{"", dir.path.string()};
 };
 
+// A stored picture is drawn from the cells it was flattened to: over any screen, in either
+// width, that must leave just what its rectangles and runs drawn one by one leave.
+TEST(StoredPictures, DrawnFlatTheyLeaveWhatTheirRectanglesAndRunsLeave) {
+  for (int id = 0; id < catalogue::ScreenCount; ++id) {
+    const ScreenImage& stored = screen_image(id);
+    ASSERT_FALSE(stored.flat.empty()) << "picture " << id;
+    const ScreenImage unflattened{stored.rectangles, stored.runs, {}};
+    for (int columns : {80, 40}) {
+      platform::TextScreen flat, drawn;
+      flat.set_mode(columns);
+      drawn.set_mode(columns);
+      fill_varied(flat, id);
+      fill_varied(drawn, id);
+      draw_picture(flat, stored);
+      draw_picture(drawn, unflattened);
+      EXPECT_EQ(snapshot(flat), snapshot(drawn)) << "picture " << id << ", " << columns;
+    }
+  }
+}
+
 TEST_F(WindowTest, OpenThenRestoreLeavesEveryCellAsItWas) {
   for (ScreenId id : {18, 20}) {
     SCOPED_TRACE("screen " + std::to_string(id));

@@ -219,6 +219,45 @@ TEST_F(LifeTest, ImportIntoASlotStartsItCleanAndRefusesBadLedgerValues) {
   EXPECT_NE(run({"history", "3"}).out.find("Never viewed."), std::string::npos);
 }
 
+TEST_F(LifeTest, AJsonImportChecksItsLoansAndViewings) {
+  auto import = [&](const std::string& members) {
+    std::ofstream(dir.file("in.json"), std::ios::binary)
+        << "[\n  {\"number\": 3, \"title\": \"CASABLANCA\", " << members << "}\n]\n";
+    std::ostringstream out, err;
+    int status = tools::import_catalogue(platform::system_files(), directory(), dir.file("in.json"),
+                                         tools::Format::Json, out, err);
+    return std::pair{status, err.str()};
+  };
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {R"("loans": "Ann")", "in.json:2: loans: is not an array"},
+      {R"("loans": [{"borrower": 5, "lent_on": "2026-01-01"}])", "loans: borrower is not text"},
+      {R"("loans": [{"borrower": "Ann", "lent_on": "2026-01-01", "by": "x"}])",
+       "loans: by is not a member of a loans entry"},
+      {R"("loans": [{"borrower": "Ann", "lent_on": "2026-01-01"}, {"borrower": "Bob", )"
+       R"("lent_on": "2026-02-01"}])",
+       "loans: a title is on one loan at a time"},
+      {R"("loans": [["Ann"]])", "loans: holds something that is not an object"},
+      {R"("viewings": [{"date": "2026-02-30"}])", "viewings: \"2026-02-30\" is not a date"},
+      {R"("viewings": [{"date": "2026-02-03", "note": [1, 2]}])", "viewings: note is not text"},
+  };
+  for (const auto& [members, message] : refused) {
+    auto [status, err] = import(members);
+    EXPECT_EQ(status, 1) << members;
+    EXPECT_NE(err.find(message), std::string::npos) << members << ": " << err;
+  }
+  EXPECT_EQ(rows_of(3), "");
+  auto [status, err] = import(R"("place": "Box 7", "loans": [{"borrower": "Ann", )"
+                              R"("lent_on": "2026-01-01", "due_on": null, "returned_on": )"
+                              R"("2026-01-05"}, {"borrower": "Bob", "lent_on": "2026-02-01"}], )"
+                              R"("viewings": [{"date": "2026-03-04", "note": "late show"}])");
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(sql("SELECT borrower, returned_on FROM loans WHERE number = 3 ORDER BY rowid"),
+            "Bob|NULL\nAnn|2026-01-05\n");
+  EXPECT_EQ(run({"history", "3"}).out,
+            "Title #    3   CASABLANCA\nBought: not recorded\nViewings, newest first:\n"
+            "  2026-03-04  late show\n");
+}
+
 TEST_F(LifeTest, AnExportOrImportWithALedgerThatCannotBeReadIsRefused) {
   std::ofstream(ledger_path(), std::ios::binary | std::ios::trunc) << std::string(1024, 'z');
   std::ostringstream out, err;

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "support/filling_disk.h"
@@ -118,6 +120,7 @@ TEST(FilePrinterSink, AFullDeviceIsAPrinterFault) {
   FilePrinterSink full("/dev/full");
   try {
     full.send("x\r\n");
+    full.end_job();
     FAIL();
   } catch (const DeviceError& e) {
     EXPECT_EQ(e.number, error::DeviceFault);
@@ -158,12 +161,60 @@ TEST(FilePrinterSink, AFullDiskLeavesOnlyWholeLines) {
   printer.print("first");
   printer.end_line();
   printer.print("second line");
-  EXPECT_EQ(error_of([&] { printer.end_line(); }), error::DeviceFault);
+  EXPECT_EQ(error_of([&] { printer.end_job(); }), error::DeviceFault);
   EXPECT_EQ(testing_support::read_bytes(path), "first\r\n");
   disk.budget = 100;  // room again: the next job appends after the whole line
   printer.print("third");
   printer.end_job();
   EXPECT_EQ(testing_support::read_bytes(path), "first\r\nthird\r\n");
+}
+
+// Counts the printer file's writes and the bytes of each.
+struct CountingWrites : FileSystem {
+  std::vector<std::size_t> writes;
+  ssize_t write(int fd, const void* buffer, size_t count) override {
+    writes.push_back(count);
+    return FileSystem::write(fd, buffer, count);
+  }
+};
+
+TEST(FilePrinterSink, WritesAPageInOneCallAndTheRestAtTheEndOfTheJob) {
+  testing_support::TempDir dir;
+  std::string path = dir.file("LPT1.TXT");
+  CountingWrites files;
+  FilePrinterSink sink(path, files);
+  LinePrinter printer(sink);
+  std::string expected;
+  for (int line = 1; line <= 150; ++line) {
+    printer.print("line " + std::to_string(line));
+    printer.end_line();
+    expected += "line " + std::to_string(line) + "\r\n";
+  }
+  EXPECT_EQ(files.writes.size(), 2u) << "two whole pages so far";
+  printer.end_job();
+  EXPECT_EQ(testing_support::read_bytes(path), expected);
+  ASSERT_EQ(files.writes.size(), 3u);
+  EXPECT_EQ(files.writes[2], expected.size() - files.writes[0] - files.writes[1]);
+}
+
+TEST(FilePrinterSink, LinesGivenBeforeAFailureOrTheEndOfTheProgramStillGoOut) {
+  testing_support::TempDir dir;
+  std::string path = dir.file("LPT1.TXT");
+  {
+    FilePrinterSink sink(path);
+    LinePrinter printer(sink);
+    printer.print("before");
+    printer.end_line();
+    printer.set_out_of_paper(true);
+    EXPECT_EQ(error_of([&] { printer.print("after"); }), error::OutOfPaper);
+    printer.abort_job();
+    EXPECT_EQ(testing_support::read_bytes(path), "before\r\n");
+    printer.set_out_of_paper(false);
+    printer.print("cut short by the end of the program");
+    printer.end_line();
+  }
+  EXPECT_EQ(testing_support::read_bytes(path),
+            "before\r\ncut short by the end of the program\r\n");
 }
 
 TEST(FilePrinterSink, PathsThatCannotTakeLinesDoNotAnswer) {
@@ -186,7 +237,7 @@ TEST(FilePrinterSink, APipeThatStopsReadingDoesNotAnswerAndOneThatReadsGetsEvery
   FilePrinterSink sink(fifo, system_files(), std::chrono::milliseconds(50));
   LinePrinter printer(sink);
   printer.print("hello");
-  printer.end_line();
+  printer.end_job();
   char got[16] = {};
   EXPECT_EQ(::read(reader, got, sizeof got), 7);
   EXPECT_EQ(std::string(got, 7), "hello\r\n");
@@ -226,7 +277,11 @@ TEST(FilePrinterSink, ADeviceThatReadsAsReadyButTakesNothingDoesNotAnswerInTime)
   ASSERT_GE(reader, 0);
   DeviceThatTakesNothing device;
   FilePrinterSink sink(fifo, device, std::chrono::milliseconds(50));
-  EXPECT_EQ(error_of([&] { sink.send("x\r\n"); }), error::DeviceTimeout);
+  EXPECT_EQ(error_of([&] {
+              sink.send("x\r\n");
+              sink.end_job();
+            }),
+            error::DeviceTimeout);
   EXPECT_LT(device.writes, 1000) << "the wait naps instead of spinning";
   ::close(reader);
 }

@@ -24,55 +24,48 @@ TEST(TerminalCells, PcColoursSwapRedAndBlueForCurses) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(curses_colour(pc), expected[pc]) << "PC colour " << pc;
 }
 
-TEST(TerminalCells, SixteenColoursGiveEachCombinationItsOwnPair) {
-  ColourPairs pairs(256, 65536);
-  std::set<short> seen;
+TEST(TerminalCells, ColourDepthComesFromTheColourCount) {
+  EXPECT_EQ(colour_depth(256), ColourDepth::Sixteen);
+  EXPECT_EQ(colour_depth(16), ColourDepth::Sixteen);
+  EXPECT_EQ(colour_depth(8), ColourDepth::Eight);
+  EXPECT_EQ(colour_depth(2), ColourDepth::None);
+  EXPECT_EQ(colour_depth(0), ColourDepth::None);
+}
+
+TEST(TerminalCells, SixteenColoursGiveEachForegroundItsOwnColour) {
+  std::set<std::pair<short, short>> seen;
   for (int background = 0; background < 8; ++background) {
     for (int foreground = 0; foreground < 16; ++foreground) {
-      auto first = pairs.choose(attribute(foreground, background));
-      ASSERT_TRUE(first.fresh);
-      EXPECT_EQ(*first.fresh, (PairColours{first.style.pair, short(curses_colour(foreground)),
-                                           short(curses_colour(background))}));
-      EXPECT_FALSE(first.style.bold);
-      EXPECT_GE(first.style.pair, 1);
-      EXPECT_LE(first.style.pair, 128);
-      seen.insert(first.style.pair);
-      auto again = pairs.choose(attribute(foreground, background));
-      EXPECT_FALSE(again.fresh);
-      EXPECT_EQ(again.style, first.style);
+      CellStyle style = cell_style(attribute(foreground, background), ColourDepth::Sixteen);
+      EXPECT_EQ(style, (CellStyle{short(curses_colour(foreground)),
+                                  short(curses_colour(background)), false, false, false}));
+      seen.insert({style.foreground, style.background});
     }
   }
   EXPECT_EQ(seen.size(), 128u);
   // Blinking (foreground 16-31) is an attribute, not another colour.
-  auto blinking = pairs.choose(attribute(14 + 16, 1));
-  EXPECT_TRUE(blinking.style.blink);
-  EXPECT_EQ(blinking.style.pair, pairs.choose(attribute(14, 1)).style.pair);
+  CellStyle blinking = cell_style(attribute(14 + 16, 1), ColourDepth::Sixteen);
+  EXPECT_TRUE(blinking.blink);
+  EXPECT_EQ(blinking.foreground, cell_style(attribute(14, 1), ColourDepth::Sixteen).foreground);
 }
 
-TEST(TerminalCells, EightColoursUseBoldAndHandOutPairsOnFirstUse) {
-  ColourPairs pairs(8, 3);  // pairs 1 and 2 usable
-  auto bright = pairs.choose(attribute(15, 1));
-  EXPECT_EQ(bright.style, (CellStyle{1, true, false, false}));
-  EXPECT_EQ(bright.fresh, (PairColours{1, COLOR_WHITE, COLOR_BLUE}));
-  auto grey = pairs.choose(attribute(7, 1));
-  EXPECT_EQ(grey.style, (CellStyle{1, false, false, false}));
-  EXPECT_FALSE(grey.fresh);
-  auto yellow = pairs.choose(attribute(14, 6));
-  EXPECT_EQ(yellow.style, (CellStyle{2, true, false, false}));
-  EXPECT_EQ(yellow.fresh, (PairColours{2, COLOR_YELLOW, COLOR_YELLOW}));
-  // No pair left: the terminal's own colours, never a pair number beyond the limit.
-  auto spent = pairs.choose(attribute(0, 7));
-  EXPECT_EQ(spent.style.pair, 0);
-  EXPECT_FALSE(spent.fresh);
-  EXPECT_EQ(pairs.choose(attribute(15, 1)).style.pair, 1);
+TEST(TerminalCells, EightColoursShowABrightForegroundAsItsBaseColourInBold) {
+  EXPECT_EQ(cell_style(attribute(15, 1), ColourDepth::Eight),
+            (CellStyle{COLOR_WHITE, COLOR_BLUE, true, false, false}));
+  EXPECT_EQ(cell_style(attribute(7, 1), ColourDepth::Eight),
+            (CellStyle{COLOR_WHITE, COLOR_BLUE, false, false, false}));
+  EXPECT_EQ(cell_style(attribute(14, 6), ColourDepth::Eight),
+            (CellStyle{COLOR_YELLOW, COLOR_YELLOW, true, false, false}));
+  // Every one of the 64 combinations has its colours: no pair runs out.
+  EXPECT_EQ(cell_style(attribute(0, 7), ColourDepth::Eight),
+            (CellStyle{COLOR_BLACK, COLOR_WHITE, false, false, false}));
 }
 
 TEST(TerminalCells, WithoutColourOnlyBoldAndReverseAreLeft) {
-  ColourPairs pairs(0, 0);
-  EXPECT_EQ(pairs.choose(attribute(15, 1)).style, (CellStyle{0, true, false, false}));
-  EXPECT_EQ(pairs.choose(attribute(0, 7)).style, (CellStyle{0, false, false, true}));
-  EXPECT_EQ(pairs.choose(attribute(4 + 16, 0)).style, (CellStyle{0, false, true, false}));
-  EXPECT_FALSE(pairs.choose(attribute(15, 1)).fresh);
+  EXPECT_EQ(cell_style(attribute(15, 1), ColourDepth::None), (CellStyle{-1, -1, true, false, false}));
+  EXPECT_EQ(cell_style(attribute(0, 7), ColourDepth::None), (CellStyle{-1, -1, false, false, true}));
+  EXPECT_EQ(cell_style(attribute(4 + 16, 0), ColourDepth::None),
+            (CellStyle{-1, -1, false, true, false}));
 }
 
 TEST(TerminalCells, SecondColumnCarriesOnLinesAndShades) {

@@ -208,6 +208,40 @@ TEST(Import, JsonWithTheSameNames) {
   EXPECT_EQ(title_at(files, 1).title().substr(0, 4), "CAF\x82");
 }
 
+// A title's members are taken as the parsed object has them: a name given twice counts once,
+// with its last value, and the refusals come in the order of the names.
+TEST(Import, JsonMembersCountOnceByNameAndAreRefusedInNameOrder) {
+  Catalogue c;
+  c.reset();
+  auto taken = c.import_text(R"([
+  {"year": true, "title": "first", "year": 1979, "title": "second", "artist": "A",
+   "artist": null}
+])",
+                             "titles.json", tools::Format::Json);
+  ASSERT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(title_at(c.files(), 1).title().substr(0, 7), "SECOND ");
+  EXPECT_EQ(title_at(c.files(), 1).year(), "79");
+  EXPECT_EQ(title_at(c.files(), 1).artist().find_first_not_of(' '), std::string::npos);
+
+  Catalogue refusing;
+  refusing.reset();
+  auto run = refusing.import_text(R"([
+  {"zebra": 1, "year": {"nested": [1, {"deep": 2}]}, "apple": "x", "title": "T"},
+  "a title",
+  [{"title": "inside"}]
+])",
+                                  "titles.json", tools::Format::Json);
+  EXPECT_EQ(run.status, 1);
+  const std::string file = refusing.path("titles.json");
+  EXPECT_NE(run.err.find(file + ":2: apple: is not a member of an export\n" + file +
+                         ":2: year: is neither text nor a number\n" + file +
+                         ":2: zebra: is not a member of an export\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("title 2 is not an object"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("title 3 is not an object"), std::string::npos) << run.err;
+}
+
 // Each bad file is refused with its line and field, and the catalogue stays byte for byte.
 TEST(Import, RefusalsNameTheLineAndFieldAndWriteNothing) {
   const std::string header = "number,title,year,rating,cost,purchased,extended_form,extended_1\n";
