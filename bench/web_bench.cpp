@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Starts a program in `directory` with standard output to `output`; its process id.
+// Starts a program in `directory` with standard output to the descriptor `output`; its
+// process id.
 pid_t start(const std::string& directory, std::vector<std::string> arguments, int output) {
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
@@ -36,15 +37,6 @@ pid_t start(const std::string& directory, std::vector<std::string> arguments, in
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
-}
-
-int run(const std::string& directory, std::vector<std::string> arguments) {
-  int null = ::open("/dev/null", O_WRONLY);
-  pid_t pid = start(directory, std::move(arguments), null);
-  ::close(null);
-  int status = -1;
-  if (pid > 0) waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // 1,000 titles as the catalogue's import reads them.
@@ -67,9 +59,9 @@ struct Workspace {
   Workspace() {
     std::string pattern = (fs::temp_directory_path() / "reelbench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
-    std::ofstream(dir / "titles.csv") << titles_csv();
-    run(dir, {REELCHRONICLE_BINARY, "import", "titles.csv"});
-    sqlite = run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles",
+    bench::write_file(dir / "titles.csv", titles_csv());
+    bench::run(dir, {REELCHRONICLE_BINARY, "import", "titles.csv"});
+    sqlite = bench::run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles",
                        "ALTER TABLE titles ADD COLUMN place",
                        "ALTER TABLE titles ADD COLUMN on_loan_to"}) == 0;
     int out[2];
@@ -126,7 +118,7 @@ void BM_Sqlite3HtmlThousandRows(benchmark::State& state) {
   Workspace w;
   if (!w.sqlite) state.SkipWithError("no sqlite3");
   for (auto _ : state)
-    if (run(w.dir, {"sqlite3", "-html", "titles.db",
+    if (bench::run(w.dir, {"sqlite3", "-html", "titles.db",
                     "SELECT number, title, artist, year, medium, rating, place, on_loan_to "
                     "FROM titles ORDER BY number"}) != 0)
       state.SkipWithError("sqlite3 failed");
