@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
                  "directory\n";
     return 1;
   }
+  // A step of writes cut off by a crash is undone before anything is read or shown.
+  if (!tools::recover_catalogue(platform::system_files(), ".", std::cerr)) return 1;
   if (!options.replay.empty()) {
     auto text = read_script(options.replay);
     if (!text) {

@@ -73,7 +73,12 @@ struct Program {
         speaker(machine.speaker),
         printer(machine.printer),
         store(machine.files, machine.directory),
-        TitleKeyTable(1002) {}
+        TitleKeyTable(1002) {
+    // The writes made between two waits for a key are one step, whole or not at all.
+    keyboard.on_wait([this] { store.commit(); });
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   platform::TextScreen& screen;
   platform::Keyboard& keyboard;

@@ -16,6 +16,12 @@ struct TrapsHeld {
 
 void error_trap(Program& p, const platform::DeviceError& failure) {
   TrapsHeld held(p.keyboard);
+  // The step the failure cut off is undone whole; when even that fails, its journal stays on
+  // the disk and the next step or start puts the files back first.
+  try {
+    p.store.roll_back();
+  } catch (const platform::DeviceError&) {
+  }
   // Whatever was being printed is abandoned: a queued job must not come out later by surprise.
   p.printer.abort_job();
   p.screen.set_background(4);

@@ -17,10 +17,10 @@ void dispatch(Program& p, int choice) {
   switch (choice) {
     case 1: {
       // Rows a kill left behind in the free slot must not come back to life under a new
-      // title of the same text.
+      // title of the same text: they go before the title is written.
       const int slot = store::find_free_title_slot(p.store);
-      entry::new_title(p);
       if (slot < store::LastTitleRecord) ledger::title_deleted(p.store.directory(), slot);
+      entry::new_title(p);
       break;
     }
     case 2:
@@ -58,8 +58,6 @@ void dispatch(Program& p, int choice) {
 }  // namespace
 
 void main_menu(Program& p) {
-  // What the last operation wrote is on the disk before the menu is seen again.
-  p.store.sync_all();
   console::suspend_key_strip(p);
   p.shell.TitleNumber = 0;
   p.input.FieldText.clear();

@@ -48,8 +48,9 @@ void reset_all_files(Program& p) {
   // Shown while the files are written; no key is read until the reset is done.
   p.keyboard.input().present(p.screen);
   store::reset_files(p.store);
-  // The ledger's rows go once the files are reset: a kill between leaves rows of free slots,
+  // The ledger's rows go once the reset stands: a kill between leaves rows of free slots,
   // which no reader takes for a title's and `check` reports.
+  p.store.commit();
   ledger::all_titles_deleted(p.store.directory());
 }
 

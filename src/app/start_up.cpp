@@ -28,7 +28,8 @@ void bind_handlers(Program& p) {
       key::ChangeViewed,
       [&p] {
         entry::change_last_viewed(p);
-        // The new date is in the purchase file; the ledger adds it as a viewing.
+        // Once the new date stands in the purchase file, the ledger adds it as a viewing.
+        p.store.commit();
         ledger::title_viewed(p.store.directory(), p.shell.TitleNumber, p.store.title,
                              p.store.purchase.last_viewed());
       },

@@ -26,6 +26,26 @@ std::optional<Session> Session::open(const Context& context, Ledger::Access acce
     context.refuse("REELCHRONICLE is running on the catalogue in this directory; end it first");
     return std::nullopt;
   }
+  // A step of writes a kill cut off is undone before anything is read, and before the
+  // viewings it left pending are settled against the purchase file.
+  try {
+    switch (store::recover(context.files, context.directory)) {
+      case store::Recovery::None:
+        break;
+      case store::Recovery::RolledBack:
+        context.err << "reelchronicle: the last change to the catalogue was cut off; it has been "
+                       "undone\n";
+        break;
+      case store::Recovery::TornRemoved:
+        context.err << "reelchronicle: the last change was cut off before it began; nothing to "
+                       "undo\n";
+        break;
+    }
+  } catch (const platform::DeviceError&) {
+    context.refuse(std::string("the last change was cut off and cannot be undone; ") +
+                   store::JournalFileName + " is kept for later");
+    return std::nullopt;
+  }
   try {
     session.ledger = std::make_unique<Ledger>(context.directory, access);
     if (access == Ledger::Access::Write)

@@ -25,8 +25,7 @@ void write_last_viewed(platform::FileSystem& files, const std::string& directory
   }
   purchase.set_last_viewed(stored);
   store.write_purchase(number);
-  store.purchase_file.sync();
-  store.purchase_file.close();
+  store.close_all();
 }
 
 // The ledger of a directory for one of the menu's changes; nothing when there is none yet
@@ -77,7 +76,7 @@ int watched(const Context& context, const WatchedOptions& options) {
     try {
       write_last_viewed(context.files, context.directory, title->number, stored_date(date));
     } catch (const platform::DeviceError&) {
-      ledger.settle_viewings(stored_last_viewed(context.files, context.directory));
+      // The viewing stays pending: the next writer undoes what the journal kept, then settles.
       return context.refuse(std::string("cannot write ") + store::PurchaseFileName);
     }
     ledger.settle_viewing(row);

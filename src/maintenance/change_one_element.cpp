@@ -58,7 +58,8 @@ void store_field(Program& p, FieldSetter set, std::string_view value) {
   const TitleRecord before = p.store.title;
   (p.store.title.*set)(value);
   p.store.write_title(p.shell.TitleNumber);
-  // A new title text (letter A) takes the title's ledger rows with it.
+  // A new title text (letter A) takes the title's ledger rows with it, once it stands.
+  p.store.commit();
   ledger::title_renamed(p.store.directory(), p.shell.TitleNumber, before, p.store.title);
 }
 

@@ -80,8 +80,10 @@ void delete_one_title(Program& p) {
   }
   s.purchase.set_no_purchase();
   s.write_purchase(n);
-  // After the catalogue's own writes: a kill between leaves rows of a free slot, which no
-  // reader takes for a title's and `check` reports, never a loan of a title that is gone.
+  // The deletion stands before the ledger's rows go: a kill between leaves rows of a free
+  // slot, which no reader takes for a title's and `check` reports; the other order could lose
+  // the loans of a title that the journal then brings back.
+  s.commit();
   ledger::title_deleted(s.directory(), n);
 }
 

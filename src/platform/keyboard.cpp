@@ -98,6 +98,8 @@ Key Keyboard::wait_key() {
 std::optional<Key> Keyboard::wait_key_until(const std::function<bool()>& stop) {
   for (;;) {
     if (stop()) return std::nullopt;
+    // A key typed ahead is waited for too.
+    if (wait_hook_) wait_hook_();
     if (!queue_.empty()) {
       Key key = queue_.front();
       queue_.pop_front();

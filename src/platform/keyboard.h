@@ -51,6 +51,10 @@ class Keyboard {
   void disable(int trap);
   bool is_enabled(int trap) const;
 
+  // Runs before every wait for a key, however it is asked for: the program ends its step of
+  // writes there, so that none is left open while the user decides.
+  void on_wait(std::function<void()> hook) { wait_hook_ = std::move(hook); }
+
   // Waits for the next key that no enabled trap takes.
   Key wait_key();
   // Waits as wait_key does, but gives up with nothing as soon as `stop` holds (it is asked
@@ -96,6 +100,7 @@ class Keyboard {
   const TextScreen& screen_;
   std::array<Slot, Slots> slots_{};
   std::deque<Key> queue_;
+  std::function<void()> wait_hook_;
   bool traps_held_ = false;
   int only_live_ = 0;  // during check_point_only
   bool window_open_ = false;

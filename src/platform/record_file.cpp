@@ -168,6 +168,7 @@ void RecordFile::open() {
   }
   end_of_file_ = false;
   written_ = grown_ = false;
+  created_ = !existed;
 }
 
 void RecordFile::close() {
@@ -200,7 +201,16 @@ std::optional<std::string> RecordFile::read(int n) {
 std::string RecordFile::read_run(int first, int count) {
   if (!is_open()) throw DeviceError{error::BadFileNumber};
   off_t offset = offset_of(first);
-  std::string bytes(static_cast<std::size_t>(std::max(count, 0)) * length_, '\0');
+  std::string bytes =
+      read_bytes(offset, static_cast<std::size_t>(std::max(count, 0)) * length_);
+  end_of_file_ = bytes.size() < static_cast<std::size_t>(std::max(count, 0)) * length_;
+  bytes.resize(bytes.size() - bytes.size() % static_cast<std::size_t>(length_));
+  return bytes;
+}
+
+std::string RecordFile::read_bytes(off_t offset, std::size_t count) {
+  if (!is_open()) throw DeviceError{error::BadFileNumber};
+  std::string bytes(count, '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t got = files_.pread(fd_, bytes.data() + done, bytes.size() - done,
@@ -210,8 +220,7 @@ std::string RecordFile::read_run(int first, int count) {
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
-  end_of_file_ = done < bytes.size();
-  bytes.resize(done - done % static_cast<std::size_t>(length_));
+  bytes.resize(done);
   return bytes;
 }
 
@@ -248,10 +257,14 @@ void RecordFile::write_run(int first, std::string_view bytes) {
 }
 
 int RecordFile::whole_records() {
+  return static_cast<int>(std::min<off_t>(size() / length_, 32767));
+}
+
+off_t RecordFile::size() {
   if (!is_open()) throw DeviceError{error::BadFileNumber};
   off_t size = files_.size(fd_);
   if (size < 0) fail(static_cast<int>(size));
-  return static_cast<int>(std::min<off_t>(size / length_, 32767));
+  return size;
 }
 
 void RecordFile::sync() {

@@ -58,6 +58,8 @@ class RecordFile {
   // Records first to first + count - 1 in one read: the bytes of as many of them, from the
   // first on, as the file holds whole (the end-of-file flag set when that is not all).
   std::string read_run(int first, int count);
+  // Up to `count` bytes from `offset`, fewer where the file ends; the end-of-file flag is kept.
+  std::string read_bytes(off_t offset, std::size_t count);
   // Stores exactly one record; writing past the end extends the file. A failed write that
   // would have grown the file leaves it at its old length.
   void write(int n, std::string_view record);
@@ -65,13 +67,20 @@ class RecordFile {
   void write_run(int first, std::string_view records);
   // The number of whole records the file holds; a cut-off record at the end does not count.
   int whole_records();
+  // The file's length in bytes.
+  off_t size();
   // Makes what was written durable (fdatasync, or fsync when the size changed).
   void sync();
   // Cuts (or extends with NUL bytes) the file to `length` bytes.
   void truncate(off_t length);
 
   int record_length() const { return length_; }
+  const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
+  // Whether the last open made the file (it did not exist before).
+  bool created() const { return created_; }
+  // Whether the file could be opened for reading only; every write then fails.
+  bool read_only() const { return read_only_; }
 
   // Deletes the file of that name (in any case); DeviceError when there is none.
   static void remove(FileSystem& files, const std::string& directory, const std::string& name);
@@ -93,6 +102,7 @@ class RecordFile {
   bool read_only_ = false;
   bool written_ = false;
   bool grown_ = false;
+  bool created_ = false;
 };
 
 }  // namespace platform

@@ -38,6 +38,7 @@ Store::Store(platform::FileSystem& files, const std::string& directory)
     : title_file(files, directory, TitleFileName, TitleLength),
       extended_file(files, directory, ExtendedFileName, ExtendedLength),
       purchase_file(files, directory, PurchaseFileName, PurchaseLength),
+      journal(files, directory),
       files_(files),
       directory_(directory) {}
 
@@ -48,8 +49,14 @@ void Store::open_all() {
 }
 
 void Store::close_all() {
-  // Every file is closed even when one fails; the first failure is the one reported.
+  // Every file is closed even when one fails; the first failure is the one reported. A commit
+  // that fails leaves its journal, and the next open undoes the step.
   std::exception_ptr failure;
+  try {
+    commit();
+  } catch (const platform::DeviceError&) {
+    failure = std::current_exception();
+  }
   for (platform::RecordFile* file : {&title_file, &extended_file, &purchase_file}) {
     try {
       file->close();
@@ -60,10 +67,26 @@ void Store::close_all() {
   if (failure) std::rethrow_exception(failure);
 }
 
-void Store::sync_all() {
-  title_file.sync();
-  extended_file.sync();
-  purchase_file.sync();
+void Store::roll_back() {
+  journal.roll_back();
+  // A file the rollback made again or removed is not the one an open descriptor still names.
+  if (!title_file.is_open()) return;
+  for (platform::RecordFile* file : {&title_file, &extended_file, &purchase_file}) {
+    try {
+      file->close();
+    } catch (const platform::DeviceError&) {
+      // What it held is what the rollback put back, already on the disk.
+    }
+    file->open();
+  }
+}
+
+void Store::put(platform::RecordFile& file, int n, const std::string& bytes,
+                std::string_view empty) {
+  const int gap = std::min(file.whole_records() + 1, n);
+  journal.keep(file, gap, n - gap + 1);
+  fill_gap(file, n, empty);
+  file.write(n, bytes);
 }
 
 void Store::read_title(int n) {
@@ -84,8 +107,7 @@ std::vector<TitleRecord> Store::read_titles(int first, int last) {
 
 void Store::write_title(int n) {
   check_record_number(n, LastTitleRecord);
-  fill_gap(title_file, n, TitleRecord{}.bytes());
-  title_file.write(n, title.bytes());
+  put(title_file, n, title.bytes(), TitleRecord{}.bytes());
 }
 
 void Store::read_extended(int n) {
@@ -97,15 +119,14 @@ void Store::write_extended(int n) {
   check_record_number(n, LastExtendedRecord);
   // A file that option 9 never prepared gets the placeholder record 1 first, as the reset
   // writes it, so that no description lands there and no gap makes it free.
+  ExtendedRecord erased;
+  erased.set_kind(ErasedKind);
   if (n > 1 && extended_file.whole_records() == 0) {
     ExtendedRecord placeholder;
     placeholder.set_kind(PlaceholderKind);
-    extended_file.write(1, placeholder.bytes());
+    put(extended_file, 1, placeholder.bytes(), erased.bytes());
   }
-  ExtendedRecord erased;
-  erased.set_kind(ErasedKind);
-  fill_gap(extended_file, n, erased.bytes());
-  extended_file.write(n, extended.bytes());
+  put(extended_file, n, extended.bytes(), erased.bytes());
 }
 
 void Store::read_purchase(int n) {
@@ -114,12 +135,13 @@ void Store::read_purchase(int n) {
 
 void Store::write_purchase(int n) {
   check_record_number(n, LastPurchaseRecord);
-  fill_gap(purchase_file, n, PurchaseRecord{}.bytes());
-  purchase_file.write(n, purchase.bytes());
+  put(purchase_file, n, purchase.bytes(), PurchaseRecord{}.bytes());
 }
 
 void Store::delete_extended_file() {
   using platform::RecordFile;
+  extended_file.open();
+  journal.keep_all(extended_file);
   extended_file.close();
   RecordFile::remove(files_, directory_, ExtendedDeleteName);
   // Every other spelling goes too, so that the file created next is the only one of the name.

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/record_file.h"
+#include "store/journal.h"
 
 namespace store {
 
@@ -158,9 +159,13 @@ struct Store {
   // Opens (creating when missing) the title, extended-description and purchase files, in
   // that order.
   void open_all();
+  // Commits, then closes.
   void close_all();
-  // Makes every record written so far durable.
-  void sync_all();
+  // The writes since the last commit stand, on the disk (the program commits at every wait
+  // for a key).
+  void commit() { journal.commit(); }
+  // The writes since the last commit are undone, and the open files opened again.
+  void roll_back();
 
   // Each read loads the file's buffer. A record the file does not hold, or a number outside
   // the file's records, reads as a free title, a blank extended record (with the end-of-file
@@ -180,6 +185,9 @@ struct Store {
 
   // Closes the extended-description file and deletes it under every spelling of its name.
   void delete_extended_file();
+  // Copies each data file there is (and that is not empty), byte for byte, to its name with
+  // ".bak" added, durably.
+  void back_up();
 
   // The directory of the catalogue, where the ledger lies too.
   const std::string& directory() const { return directory_; }
@@ -191,8 +199,13 @@ struct Store {
   platform::RecordFile title_file;
   platform::RecordFile extended_file;
   platform::RecordFile purchase_file;
+  // Tools that write whole runs keep them here first, and commit once.
+  Journal journal;
 
  private:
+  // Record n of `file` written from `bytes`, the gap before it filled with `empty` records.
+  void put(platform::RecordFile& file, int n, const std::string& bytes, std::string_view empty);
+
   platform::FileSystem& files_;
   std::string directory_;
   bool extended_end_of_file_ = false;
@@ -212,8 +225,9 @@ void take_extended_record(Store& store, int n);
 // Both at once: the record taken, or 0 with nothing written.
 int reserve_extended_record(Store& store);
 
-// The file work of menu option 9: every title slot free, every purchase record empty and an
-// extended-description file holding only its placeholder record.
+// The file work of menu option 9: the files copied to *.bak, then every title slot free, every
+// purchase record empty and an extended-description file holding only its placeholder record,
+// in one step.
 void reset_files(Store& store);
 
 // Holds an advisory lock on the title file of a directory for as long as it lives, so that a

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "tools/internal.h"
+#include "tools/tools.h"
 
 namespace tools {
 namespace {
@@ -92,36 +93,38 @@ std::optional<std::string> directory_in_place(const CatalogueImage& catalogue) {
   return std::nullopt;
 }
 
-void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
-                  platform::FileSystem& files, const std::string& directory) {
-  // A file that never opened was never written.
-  if (!file.is_open()) return;
-  if (!before.exists) {
-    try {
-      file.close();
-    } catch (const platform::DeviceError&) {
-      // It goes anyway.
-    }
-    platform::RecordFile::remove(files, directory, before.name);
-    return;
-  }
-  for (int n : touched) {
-    auto offset = static_cast<std::size_t>(n - 1) * before.record_length;
-    if (offset < before.bytes.size())
-      file.write(n, std::string_view(before.bytes).substr(offset, before.record_length));
-  }
-  file.truncate(before.size);
-  file.sync();
-}
-
 bool ToolLock::take(platform::FileSystem& files, const std::string& directory, std::ostream& err) {
   std::string path = platform::RecordFile::resolve(files, directory, store::TitleFileName);
-  if (!files.is_regular_file(path)) return true;
-  lock = std::make_unique<store::InstanceLock>(files, directory);
-  if (!lock->held_by_another()) return true;
-  err << "reelchronicle: REELCHRONICLE is running on the catalogue in this directory; "
-         "end it first\n";
-  return false;
+  if (files.is_regular_file(path)) {
+    lock = std::make_unique<store::InstanceLock>(files, directory);
+    if (lock->held_by_another()) {
+      err << "reelchronicle: REELCHRONICLE is running on the catalogue in this directory; "
+             "end it first\n";
+      return false;
+    }
+  }
+  return recover_catalogue(files, directory, err);
+}
+
+bool recover_catalogue(platform::FileSystem& files, const std::string& directory,
+                       std::ostream& err) {
+  try {
+    switch (store::recover(files, directory)) {
+      case store::Recovery::None:
+        break;
+      case store::Recovery::RolledBack:
+        err << "reelchronicle: the last change to the catalogue was cut off; it has been undone\n";
+        break;
+      case store::Recovery::TornRemoved:
+        err << "reelchronicle: the last change was cut off before it began; nothing to undo\n";
+        break;
+    }
+    return true;
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the last change was cut off and cannot be undone ("
+        << error_text(failure.number) << "); " << store::JournalFileName << " is kept for later\n";
+    return false;
+  }
 }
 
 std::string error_text(int number) {

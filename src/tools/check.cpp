@@ -3,11 +3,9 @@
 // records, cutting a partial last record or the bytes after the last one. A title's text is
 // never changed. Odd values the forms do store (any key as a code, a year typed as "8h") are
 // listed as notes, which are no damage.
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <map>
 
 #include "platform/cp437.h"
@@ -333,107 +331,43 @@ void Checker::check_purchases() {
   }
 }
 
-// Copies a file byte for byte to `backup` and makes the copy durable.
-void copy_file(platform::FileSystem& files, const std::string& from, const std::string& backup) {
-  auto fail = [](long status) {
-    throw platform::DeviceError{platform::file_error_number(static_cast<int>(-status))};
-  };
-  int in = files.open(from, O_RDONLY | O_CLOEXEC, 0);
-  if (in < 0) fail(in);
-  int out = files.open(backup, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    files.close(in);
-    fail(out);
-  }
-  std::string chunk(1 << 16, '\0');
-  long status = 0;
-  for (off_t offset = 0;;) {
-    ssize_t got = files.pread(in, chunk.data(), chunk.size(), offset);
-    if (got == -EINTR) continue;
-    if (got <= 0) {
-      status = got;
-      break;
-    }
-    for (ssize_t done = 0; done < got && status == 0;) {
-      ssize_t put =
-          files.pwrite(out, chunk.data() + done, static_cast<size_t>(got - done), offset + done);
-      if (put == -EINTR) continue;
-      if (put <= 0)
-        status = put < 0 ? put : -ENOSPC;
-      else
-        done += put;
-    }
-    if (status != 0) break;
-    offset += got;
-  }
-  if (status == 0) status = files.fsync(out);
-  files.close(in);
-  files.close(out);
-  if (status < 0) fail(status);
-}
-
-void apply(platform::RecordFile& file, const FileMends& mends, std::set<int>& touched) {
+void apply(store::Journal& journal, platform::RecordFile& file, const FileMends& mends) {
   file.open();
   if (mends.cut_to) {
-    touched.insert(static_cast<int>(*mends.cut_to / file.record_length()) + 1);
+    journal.keep_all(file);
     file.truncate(*mends.cut_to);
   }
   for (const auto& [n, bytes] : mends.records) {
-    touched.insert(n);
+    journal.keep(file, n, 1);
     file.write(n, bytes);
   }
-  file.sync();
 }
 
-// Puts a file back after a failed repair. The bytes after its last record are in no image: a
-// file cut there comes back whole from its copy.
-void put_back(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
-              platform::FileSystem& files, const std::string& directory) {
-  if (!touched.count(before.last_record + 1)) {
-    restore_file(file, before, touched, files, directory);
-    return;
-  }
-  try {
-    file.close();
-  } catch (const platform::DeviceError&) {
-    // What it holds is written over next.
-  }
-  std::string path = platform::RecordFile::resolve(files, directory, before.name);
-  copy_file(files, path + ".bak", path);
-}
-
-// Copies, then mends; on a failure every file is put back as it was read.
+// Copies, then mends, in one step: after a failure the files are as they were read.
 bool repair(platform::FileSystem& files, const std::string& directory, const Checker& checker,
             std::ostream& err) {
-  const CatalogueImage& before = checker.catalogue;
+  store::Store store(files, directory);
   try {
-    for (const FileImage* file : {&before.titles, &before.extended, &before.purchases}) {
-      if (!file->exists) continue;
-      std::string path = platform::RecordFile::resolve(files, directory, file->name);
-      copy_file(files, path, path + ".bak");
-    }
+    store.back_up();
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the copies could not be made (" << error_text(failure.number)
         << "); nothing was mended\n";
     return false;
   }
-  store::Store store(files, directory);
-  std::set<int> touched_titles, touched_extended, touched_purchases;
   try {
-    if (checker.titles.any()) apply(store.title_file, checker.titles, touched_titles);
-    if (checker.extended.any()) apply(store.extended_file, checker.extended, touched_extended);
-    if (checker.purchases.any()) apply(store.purchase_file, checker.purchases, touched_purchases);
+    if (checker.titles.any()) apply(store.journal, store.title_file, checker.titles);
+    if (checker.extended.any()) apply(store.journal, store.extended_file, checker.extended);
+    if (checker.purchases.any()) apply(store.journal, store.purchase_file, checker.purchases);
     store.close_all();
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the repair failed (" << error_text(failure.number) << ")";
     try {
-      put_back(store.title_file, before.titles, touched_titles, files, directory);
-      put_back(store.extended_file, before.extended, touched_extended, files, directory);
-      put_back(store.purchase_file, before.purchases, touched_purchases, files, directory);
+      store.journal.roll_back();
       err << "; the files are as they were\n";
     } catch (const platform::DeviceError& again) {
-      err << " and the files could not be put back (" << error_text(again.number)
-          << "): the *.bak copies hold them as they were\n";
+      err << " and the files could not be put back yet (" << error_text(again.number)
+          << "): the next open of the catalogue puts them back, and the *.bak copies hold them "
+             "as they were\n";
     }
     return false;
   }

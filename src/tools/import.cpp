@@ -518,32 +518,25 @@ struct Planned {
   }
 };
 
-// Each run of consecutive records in one write: an import into a reset catalogue is three.
-void write_runs(platform::RecordFile& file, const Records& records) {
+// Each run of consecutive records in one write, journalled first: an import into a reset
+// catalogue is three.
+void write_runs(store::Journal& journal, platform::RecordFile& file, const Records& records) {
   for (auto it = records.begin(); it != records.end();) {
     int first = it->first, next = first;
     std::string run;
     for (; it != records.end() && it->first == next; ++it, ++next) run += it->second;
+    journal.keep(file, first, next - first);
     file.write_run(first, run);
   }
 }
 
+// The whole import is one step: the commit makes all of it stand at once.
 void write_titles(store::Store& store, const Planned& planned) {
   store.open_all();
-  // The descriptions are on the disk before any title points to them.
-  write_runs(store.extended_file, planned.extended);
-  store.extended_file.sync();
-  write_runs(store.purchase_file, planned.purchases);
-  write_runs(store.title_file, planned.titles);
-  store.purchase_file.sync();
-  store.title_file.sync();
+  write_runs(store.journal, store.extended_file, planned.extended);
+  write_runs(store.journal, store.purchase_file, planned.purchases);
+  write_runs(store.journal, store.title_file, planned.titles);
   store.close_all();
-}
-
-std::set<int> numbers(const Records& records) {
-  std::set<int> keys;
-  for (const auto& [n, bytes] : records) keys.insert(n);
-  return keys;
 }
 
 // The titles of the file, checked against the form's rules and placed in the catalogue; nothing
@@ -607,27 +600,23 @@ void forget_ledger(const std::string& directory, const std::vector<NewTitle>& ti
   }
 }
 
-// Writes every title; after a failure, puts every file back as `before` shows it.
-bool write_or_restore(platform::FileSystem& files, const std::string& directory,
-                      const CatalogueImage& before, const std::vector<NewTitle>& titles,
-                      std::ostream& err) {
+// Writes every title; after a failure, rolls the catalogue back as `before` shows it.
+bool write_or_roll_back(platform::FileSystem& files, const std::string& directory,
+                        const CatalogueImage& before, const std::vector<NewTitle>& titles,
+                        std::ostream& err) {
   store::Store store(files, directory);
-  const Planned planned(before, titles);
   try {
-    write_titles(store, planned);
+    write_titles(store, Planned(before, titles));
     return true;
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
   }
   try {
-    restore_file(store.title_file, before.titles, numbers(planned.titles), files, directory);
-    restore_file(store.extended_file, before.extended, numbers(planned.extended), files, directory);
-    restore_file(store.purchase_file, before.purchases, numbers(planned.purchases), files,
-                 directory);
+    store.journal.roll_back();
     err << "; the catalogue is as it was\n";
   } catch (const platform::DeviceError& again) {
-    err << " and the catalogue could not be put back (" << error_text(again.number)
-        << "): it may hold part of the import\n";
+    err << " and the catalogue could not be put back yet (" << error_text(again.number)
+        << "): the next open of the catalogue puts it back\n";
   }
   return false;
 }
@@ -653,7 +642,7 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
   }
   auto titles = checked_titles(*text, format, before, path, err);
   if (!titles || !write_ledger(directory, *titles, err)) return 1;
-  if (!write_or_restore(files, directory, before, *titles, err)) {
+  if (!write_or_roll_back(files, directory, before, *titles, err)) {
     forget_ledger(directory, *titles);
     return 1;
   }

@@ -54,16 +54,12 @@ CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& di
 // "REELCHRN.DAT is a directory, not a catalogue file" for the first of the three that is one.
 std::optional<std::string> directory_in_place(const CatalogueImage& catalogue);
 
-// Puts a file back as `before` shows it after a failed change: the records in `touched`
-// rewritten and its length restored; a file that did not exist before is removed.
-void restore_file(platform::RecordFile& file, const FileImage& before, const std::set<int>& touched,
-                  platform::FileSystem& files, const std::string& directory);
-
 // The instance lock for a tool. A catalogue whose title file does not exist has no program
 // running on it, and is left uncreated.
 struct ToolLock {
   std::unique_ptr<store::InstanceLock> lock;
-  // False, with one line on err, while a program runs on the catalogue.
+  // False, with one line on err, while a program runs on the catalogue; then, as
+  // recover_catalogue, a step left cut off is rolled back.
   bool take(platform::FileSystem& files, const std::string& directory, std::ostream& err);
 };
 

@@ -36,6 +36,11 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
 int check_catalogue(platform::FileSystem& files, const std::string& directory, bool repair,
                     std::ostream& out, std::ostream& err);
 
+// Rolls back a step of writes that was cut off (a journal left beside the files), saying so in
+// one line on `err`; false, with the reason, when it cannot be done. Call it under the
+// instance lock, before the files are read.
+bool recover_catalogue(platform::FileSystem& files, const std::string& directory,
+                       std::ostream& err);
 // The PC's error text for a DeviceError number of a file call.
 std::string error_text(int number);
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +106,12 @@ TEST(ResetAllFiles, YOrYLeavesExactlyTheResetFiles) {
     // The files now behave as a new catalogue.
     EXPECT_EQ(find_free_title_slot(h.program.store), 1);
     EXPECT_EQ(find_free_extended_record(h.program.store), 2);
+
+    // The catalogue it replaced is kept beside it, byte for byte.
+    const Files kept{read_bytes(dir.file("REELCHRN.DAT.bak")),
+                     read_bytes(dir.file("REELCHR2.Dat.bak")),
+                     read_bytes(dir.file("REELCHR3.DAT.bak"))};
+    EXPECT_TRUE(kept == before);
   }
 }
 
@@ -209,26 +217,31 @@ TEST(ResetAllFiles, EverySpellingOfTheExtendedFileGoes) {
   EXPECT_EQ(read_bytes(dir.file("REELCHR2.Dat")).size(), 201u);
 }
 
-// Counts the calls on the three data files and can fail one of them.
+// Counts the calls on the files by name and can fail one of them.
 class RecordingFiles : public platform::FileSystem {
  public:
   enum class Call { Write, Flush };
-  std::vector<std::pair<Call, int>> calls;  // with the descriptor
-  int fail_write = 0;                       // the number of the write that fails; 0: none
+  std::vector<std::pair<Call, std::string>> calls;  // with the file's name
+  int fail_write = 0;                               // the number of the write that fails; 0: none
   int fail_errno = ENOSPC;
   bool fail_unlink = false;
 
+  int open(const std::string& path, int flags, int mode) override {
+    int fd = FileSystem::open(path, flags, mode);
+    if (fd >= 0) names_[fd] = std::filesystem::path(path).filename().string();
+    return fd;
+  }
   ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) override {
-    calls.emplace_back(Call::Write, fd);
+    calls.emplace_back(Call::Write, names_[fd]);
     if (++writes == fail_write) return -fail_errno;
     return FileSystem::pwrite(fd, buffer, count, offset);
   }
   int fdatasync(int fd) override {
-    calls.emplace_back(Call::Flush, fd);
+    calls.emplace_back(Call::Flush, names_[fd]);
     return FileSystem::fdatasync(fd);
   }
   int fsync(int fd) override {
-    calls.emplace_back(Call::Flush, fd);
+    calls.emplace_back(Call::Flush, names_[fd]);
     return FileSystem::fsync(fd);
   }
   int unlink(const std::string& path) override {
@@ -236,30 +249,44 @@ class RecordingFiles : public platform::FileSystem {
   }
 
  private:
+  std::map<int, std::string> names_;
   int writes = 0;
 };
 
-TEST(ResetAllFiles, FlushesOnceAtTheEndNotPerRecord) {
+TEST(ResetAllFiles, WritesJournalsAndFlushesOncePerFileNotPerRecord) {
   TempDir dir;
   fill_catalogue(dir);
   RecordingFiles files;
   Headless h("Y", dir.path.string(), files);
   run_reset(h);
-  int writes = 0, flushes = 0;
-  for (const auto& [call, fd] : files.calls)
-    (call == RecordingFiles::Call::Write ? writes : flushes)++;
-  EXPECT_EQ(writes, 1001 + 1000 + 1);
-  EXPECT_LE(flushes, 4);  // the three files, and the directory of the new extended file
-  // Each file's last write is followed by a flush of that file.
-  std::vector<int> written;
-  for (const auto& [call, fd] : files.calls) {
-    if (call == RecordingFiles::Call::Write) written.push_back(fd);
-    if (call == RecordingFiles::Call::Flush) std::erase(written, fd);
+  h.program.store.commit();
+  std::map<std::string, int> writes, flushes;
+  for (const auto& [call, name] : files.calls)
+    ++(call == RecordingFiles::Call::Write ? writes : flushes)[name];
+  EXPECT_EQ(writes["REELCHRN.DAT"], 1) << "all 1001 records in one write";
+  EXPECT_EQ(writes["REELCHR3.DAT"], 1);
+  EXPECT_EQ(writes["REELCHR2.Dat"], 1);
+  EXPECT_EQ(writes["REELCHRN.JNL"], 3) << "the old bytes of each file in one write";
+  EXPECT_EQ(flushes["REELCHRN.JNL"], 3);
+  for (const char* name : {"REELCHRN.DAT", "REELCHR2.Dat", "REELCHR3.DAT"})
+    EXPECT_EQ(flushes[name], 1) << name;
+  // The journal is on the disk before the first record changes, and each file is flushed
+  // after its last write.
+  std::set<std::string> unflushed;
+  bool journal_flushed = false;
+  for (const auto& [call, name] : files.calls) {
+    if (call == RecordingFiles::Call::Flush) {
+      unflushed.erase(name);
+      journal_flushed = journal_flushed || name == "REELCHRN.JNL";
+    } else if (name.ends_with(".DAT") || name.ends_with(".Dat")) {
+      ASSERT_TRUE(journal_flushed) << "a record of " << name << " was written before the journal";
+      unflushed.insert(name);
+    }
   }
-  EXPECT_TRUE(written.empty()) << written.size() << " writes were never flushed";
+  EXPECT_TRUE(unflushed.empty()) << unflushed.size() << " files were never flushed";
 }
 
-TEST(ResetAllFiles, AFileFailureReachesTheErrorTrap) {
+TEST(ResetAllFiles, AFileFailureReachesTheErrorTrapAndIsUndoneWhole) {
   struct Case {
     const char* what;
     int fail_write;
@@ -267,16 +294,21 @@ TEST(ResetAllFiles, AFileFailureReachesTheErrorTrap) {
     bool fail_unlink;
     int number;
   };
+  // Three writes journal the files, five copy them; then the titles, the purchases and the
+  // placeholder.
   const Case cases[] = {
-      {"disk full at the 500th title", 500, ENOSPC, false, platform::error::DiskFull},
-      {"disk full in the purchase file", 1500, ENOSPC, false, platform::error::DiskFull},
-      {"write-protected at the first write", 1, EROFS, false, platform::error::PermissionDenied},
-      {"the placeholder cannot be written", 2002, EIO, false, platform::error::DeviceIoError},
+      {"the journal cannot be written", 1, EIO, false, platform::error::DeviceIoError},
+      {"the copies cannot be made", 4, EROFS, false, platform::error::PermissionDenied},
+      {"the disk full at the titles", 9, ENOSPC, false, platform::error::DiskFull},
+      {"the disk full at the purchases", 10, ENOSPC, false, platform::error::DiskFull},
+      {"the placeholder cannot be written", 11, EIO, false, platform::error::DeviceIoError},
       {"the extended file cannot be deleted", 0, 0, true, platform::error::PermissionDenied},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     TempDir dir;
+    fill_catalogue(dir);
+    const Files before = files_of(dir);
     RecordingFiles files;
     files.fail_write = k.fail_write;
     files.fail_errno = k.fail_errno;
@@ -289,8 +321,10 @@ TEST(ResetAllFiles, AFileFailureReachesTheErrorTrap) {
     } catch (const platform::DeviceError& e) {
       EXPECT_EQ(e.number, k.number);
     }
-    // Files are left partly reset but sound: no torn record at the end of the title file.
-    EXPECT_EQ(read_bytes(dir.file("REELCHRN.DAT")).size() % 167, 0u);
+    files.fail_unlink = false;
+    h.program.store.roll_back();
+    EXPECT_TRUE(files_of(dir) == before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("REELCHRN.JNL")));
   }
 }
 
@@ -306,12 +340,14 @@ TEST(ResetAllFiles, MenuOptionNineThroughAWholeRun) {
 
 TEST(ResetAllFiles, AFullDiskDuringTheResetLeavesTheProgramRunning) {
   TempDir dir;
+  fill_catalogue(dir);
+  const Files before = files_of(dir);
   RecordingFiles files;
-  files.fail_write = 500;
-  // The error trap returns to the menu, where 0 ends the run as usual.
+  files.fail_write = 9;
+  // The error trap undoes the reset and returns to the menu, where 0 ends the run as usual.
   Headless h("9y{dump}0", dir.path.string(), files);
   app::run(h.program);
-  EXPECT_EQ(read_bytes(dir.file("REELCHRN.DAT")).size(), 499u * 167);
+  EXPECT_TRUE(files_of(dir) == before);
   ASSERT_EQ(h.input.dumps(), 1);
   EXPECT_NE(h.dumps.str().find("9 - Delete All Entries"), std::string::npos)
       << "back at the main menu after the error trap";

@@ -554,7 +554,8 @@ TEST_F(NewTitleTest, AFailedWriteReachesTheErrorTrapAndLeavesWholeConsistentReco
   const Case cases[] = {
       {"the purchase record", PurchaseFile, 1, false, "0", -1, 201},
       {"the reserved description record, cut short", ExtendedFile, 1, true, "1", -1, 201},
-      {"the title record", TitleFile, 1, false, "2", -1, 402},
+      // The record taken for the description goes back with the title: they are one step.
+      {"the title record", TitleFile, 1, false, "2", -1, 201},
       {"the title record without description", TitleFile, 1, false, "0", -1, 201},
       {"the typed description", ExtendedFile, 2, false, "2", 2, 402},
   };

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "platform/replay.h"
+#include "store/journal.h"
 #include "support/catalogue.h"
 #include "support/headless.h"
 #include "support/plain_title.h"
@@ -284,6 +285,8 @@ TEST_F(PurchaseDetailsTest, AFailureToSaveAsTheProgramEndsIsTold) {
     FailingPurchaseFile files;
     files.flush_fails = each.flush_fails;
     files.close_fails = !each.flush_fails;
+    // As the next start does: a step whose flush failed is undone.
+    store::recover(platform::system_files(), dir.path.string());
     catalogue.write(dir.path.string());
     Headless& h =
         HeadlessTest::start(std::string("21{Enter}{F8}050522{Enter}") + each.end, true, files);

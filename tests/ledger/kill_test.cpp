@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ledger/ledger_fixture.h"
+#include "store/store.h"
 
 namespace {
 
@@ -76,6 +77,27 @@ TEST_F(KillTest, WatchedKilledAnywhereLeavesTheLedgerAndThePurchaseFileAgreeing)
     ASSERT_EQ(ledger::stored_date(newest), purchase(1).substr(6, 6)) << "after kill " << k;
     ASSERT_EQ(purchase(1).substr(0, 6) + purchase(1).substr(12), "010291 12.5   ");
   }
+}
+
+// The moment between the purchase file's write and its commit, held still: the journal is on
+// the disk with the old record, the new one is written, and the viewing is pending.
+TEST_F(KillTest, APendingViewingIsSettledOnlyAfterACutOffStepIsUndone) {
+  ASSERT_EQ(run({"shelve", "1", "Box 1"}).status, 0);
+  sql("INSERT INTO viewings(number, title, date, pending) VALUES(1, 'ALIEN', '2026-12-25', 1)");
+  {
+    store::Store cut_off(platform::system_files(), directory());
+    cut_off.open_all();
+    cut_off.read_purchase(1);
+    cut_off.purchase.set_last_viewed("122526");
+    cut_off.write_purchase(1);
+    // Destroyed without a commit, as by a kill: the journal stays.
+  }
+  ASSERT_EQ(purchase(1).substr(6, 6), "122526");
+  auto next = run({"shelve", "1", "Box 2"});
+  EXPECT_EQ(next.status, 0);
+  EXPECT_NE(next.err.find("cut off; it has been undone"), std::string::npos) << next.err;
+  EXPECT_EQ(purchase(1), "010291030491 12.5   ");
+  EXPECT_EQ(sql("SELECT count(*) FROM viewings"), "0\n");
 }
 
 TEST_F(KillTest, LendAndReturnKilledAnywhereLeaveOneLoanAtMost) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "maintenance/catalogue_fixture.h"
+#include "store/journal.h"
 
 namespace {
 
@@ -190,19 +191,21 @@ TEST_F(MaintenanceTest, ChangingAParagraphTypesItAnew) {
   expect_same_files(after(), expected);
 }
 
+// A failure undoes the step it cut off and no more: the record taken and the link are one
+// step, written before the editor waits for the text, which is the next.
 TEST_F(MaintenanceTest, AFailedWriteLeavesNoLinkToAMissingRecordAndNoHalfChange) {
   const std::string ten_enters = typed(std::vector<std::string>(10, ""), 20);
   struct FailureCase {
     std::string name, file;
     int allowed;
     std::string keys;
-    std::function<void(Catalogue&)> written;  // what stands before the failed write
+    std::function<void(Catalogue&)> written;  // what stands after the failure
   };
   const FailureCase cases[] = {
       {"taking the record", "reelchr2.dat", 0, option7(4) + "my1" + typed(TenLines, 20),
        [](Catalogue&) {}},
       {"linking the title", "reelchrn.dat", 0, option7(4) + "my1" + typed(TenLines, 20),
-       [](Catalogue& c) { c.set_extended(5, extended_bytes(99, "")); }},
+       [](Catalogue&) {}},
       {"writing the text", "reelchr2.dat", 1, option7(4) + "my1" + typed(TenLines, 20),
        [](Catalogue& c) {
          c.set_extended(5, extended_bytes(99, ""));
@@ -210,7 +213,7 @@ TEST_F(MaintenanceTest, AFailedWriteLeavesNoLinkToAMissingRecordAndNoHalfChange)
        }},
       {"changing a table", "reelchr2.dat", 0, option7(1) + "m" + ten_enters, [](Catalogue&) {}},
       {"marking the record after it", "reelchr2.dat", 1, option7(1) + "m" + ten_enters,
-       [](Catalogue& c) { c.set_extended(2, extended_bytes(0, lines_of("ALIEN", 10, 20))); }},
+       [](Catalogue&) {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,10 +222,12 @@ TEST_F(MaintenanceTest, AFailedWriteLeavesNoLinkToAMissingRecordAndNoHalfChange)
     files.allowed = c.allowed;
     Headless& h = start(c.keys, true, files);
     EXPECT_TRUE(h.input.showed("WARNING !!!"));
+    run.reset();
+    // Where the disk refuses the rollback too, the next opener of the catalogue does it.
+    store::recover(platform::system_files(), dir.path.string());
     Catalogue expected = before;
     c.written(expected);
     expect_same_files(after(), expected);
-    run.reset();
   }
 }
 

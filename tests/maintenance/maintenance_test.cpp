@@ -170,16 +170,16 @@ TEST_F(MaintenanceTest, TheTitleShownBeforeTheQuestionIsCentred) {
   }
 }
 
-TEST_F(MaintenanceTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole) {
+// The three writes of a deletion are one step: a failure at any of them undoes those before.
+TEST_F(MaintenanceTest, AFailedWriteReachesTheTrapAndUndoesTheWholeStep) {
   struct FailureCase {
     std::string file, keys;
-    std::vector<int> freed_titles;  // the title writes that were done before the failure
   };
   const FailureCase cases[] = {
-      {"reelchrn.dat", option7(4) + "bMel Brooks{Enter}", {}},
-      {"reelchrn.dat", "81{Enter}y", {}},
-      {"reelchr2.dat", "81{Enter}y", {1}},
-      {"reelchr3.dat", "81{Enter}y", {1}},
+      {"reelchrn.dat", option7(4) + "bMel Brooks{Enter}"},
+      {"reelchrn.dat", "81{Enter}y"},
+      {"reelchr2.dat", "81{Enter}y"},
+      {"reelchr3.dat", "81{Enter}y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file + " " + c.keys);
@@ -188,10 +188,7 @@ TEST_F(MaintenanceTest, AFailedWriteReachesTheTrapAndWhatWasWrittenBeforeIsWhole
     Headless& h = start(c.keys + "{dump}", true, files);
     EXPECT_TRUE(h.input.showed("WARNING !!!"));
     EXPECT_NE(h.dumps.str().find("VIDEO MENU"), std::string::npos) << "the menu after the trap";
-    Catalogue expected = before;
-    for (int n : c.freed_titles) expected.set_title(n, 0, "\x07");
-    if (c.file == "reelchr3.dat") expected.set_extended(2, extended_bytes(101, ""));
-    expect_same_files(after(), expected);
+    expect_same_files(after(), before);
     run.reset();  // before the file interface it uses goes
   }
 }

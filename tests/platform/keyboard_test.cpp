@@ -46,6 +46,33 @@ TEST_F(KeyboardTest, EnabledTrapRunsAndIsSwallowedDisabledArrivesAsKey) {
   EXPECT_EQ(f2_runs, 1);
 }
 
+// The store commits in the wait hook: a step written before any wait, a key typed ahead and
+// a handler's own wait included, is closed before the key is handed over, and a check point,
+// which is no wait for the user, closes nothing.
+TEST_F(KeyboardTest, TheWaitHookClosesEveryStepBeforeAKeyIsHandedOver) {
+  bool open_step = false;
+  keyboard.on_wait([&] { open_step = false; });
+  open_step = true;
+  type({"a"});
+  keyboard.check_point();  // "a" is queued here
+  EXPECT_TRUE(open_step);
+  EXPECT_EQ(keyboard.wait_key(), "a");
+  EXPECT_FALSE(open_step) << "a key typed ahead";
+
+  bool closed_in_handler = false;
+  keyboard.bind(2, [&] {
+    open_step = true;
+    keyboard.wait_key();
+    closed_in_handler = !open_step;
+    open_step = true;
+  });
+  keyboard.enable(2);
+  type({function_key(2), "b", "c"});
+  EXPECT_EQ(keyboard.wait_key(), "c");
+  EXPECT_TRUE(closed_in_handler) << "the handler's own wait";
+  EXPECT_FALSE(open_step) << "what the handler wrote after its wait";
+}
+
 TEST_F(KeyboardTest, AnUnboundEnabledKeyArrivesAsKey) {
   keyboard.enable(3);
   type({function_key(3)});
