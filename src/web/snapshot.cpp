@@ -23,10 +23,6 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// The store's rollback journal, on the disk from before a step's first write until its last
-// one is made: while it is there, the files hold half a step.
-constexpr const char* StoreJournalName = "REELCHRN.JNL";
-
 constexpr std::int64_t TrustedAge = 20'000'000;  // nanoseconds
 constexpr int ReadAttempts = 200;
 constexpr auto RetryPause = std::chrono::milliseconds(10);
@@ -74,8 +70,10 @@ CatalogueReader::~CatalogueReader() = default;
 
 CatalogueReader::Stamp CatalogueReader::stamp() const {
   Stamp stamp;
-  stamp.journal =
-      files_.is_regular_file(platform::RecordFile::resolve(files_, directory_, StoreJournalName));
+  // The store's journal is on the disk from before a step's first write until the step is
+  // whole: while it is there, the files may hold half a step.
+  stamp.journal = files_.is_regular_file(
+      platform::RecordFile::resolve(files_, directory_, store::JournalFileName));
   for (const char* name : {store::TitleFileName, store::ExtendedFileName, store::PurchaseFileName})
     stamp.files.push_back(stamp_of(platform::RecordFile::resolve(files_, directory_, name)));
   // The ledger with the files SQLite keeps beside it while it writes.

@@ -358,37 +358,38 @@ TEST(Serve, AChangeWhileTheProgramHoldsTheCatalogueIsRefused) {
 }
 
 // Another process changes title 1 and its purchase record together, over and over, as two
-// writes inside one step of the store's journal (on the disk from before the first write to
-// after the last); a page never shows one half of a change with the other half of the one
-// before, however long the writer is held up between the two.
+// writes of one step of the store's journal; a page never shows one half of a change with the
+// other half of the one before, however long the writer is held up between the two.
 TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
   Shelf shelf;
   Server server(shelf.dir.path.string());
   const std::string directory = shelf.dir.path.string();
   pid_t writer = ::fork();
   if (writer == 0) {
-    const std::string alpha = title("ALPHA", "", "80").bytes(),
-                      bravo = title("BRAVO", "", "80").bytes();
-    int titles = ::open((directory + "/REELCHRN.DAT").c_str(), O_WRONLY);
-    int purchases = ::open((directory + "/REELCHR3.DAT").c_str(), O_WRONLY);
-    const std::string journal = directory + "/REELCHRN.JNL";
+    // The program's own store, each change one step of its journal, as between two keys.
+    store::Store files(platform::system_files(), directory);
+    files.open_all();
     for (int round = 0; round < 60; ++round) {
       const bool a = round % 2 == 0;
-      ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0644));
-      if (::pwrite(titles, (a ? alpha : bravo).data(), 167, 0) != 167) ::_exit(1);
-      ::usleep(round % 10 == 0 ? 60000 : 2000);
-      if (::pwrite(purchases, a ? "010190010190 1      " : "010190010190 2      ", 20, 0) != 20)
-        ::_exit(1);
-      ::unlink(journal.c_str());
+      files.title.assign(title(a ? "ALPHA" : "BRAVO", "", "80").bytes());
+      files.write_title(1);
+      ::usleep(round % 5 == 0 ? 60000 : 2000);
+      files.purchase.assign(a ? "010190010190 1      " : "010190010190 2      ");
+      files.write_purchase(1);
+      files.commit();
       ::usleep(25000);
     }
+    files.close_all();
     ::_exit(0);
   }
   std::atomic<int> pages{0}, torn{0};
+  std::atomic<bool> written{false};
   std::vector<std::thread> readers;
   for (int k = 0; k < 4; ++k)
     readers.emplace_back([&] {
-      for (int i = 0; i < 40; ++i) {
+      // For as long as the writer writes, and ten pages after.
+      for (int i = 0, after = 0; i < 5000 && after < 10; ++i) {
+        if (written) ++after;
         Reply reply = server.get("/title/1");
         if (reply.status == 503) continue;  // busy the whole time it tried
         const bool alpha = at(reply.body, "<h1>ALPHA</h1>") != std::string::npos;
@@ -399,14 +400,15 @@ TEST(Serve, ReadersNeverSeeAHalfMadeChange) {
         if ((alpha && two) || (bravo && one)) ++torn;
       }
     });
-  for (auto& reader : readers) reader.join();
   int status = 0;
   ::waitpid(writer, &status, 0);
+  written = true;
+  for (auto& reader : readers) reader.join();
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(torn, 0);
   EXPECT_GT(pages, 20);
   // A journal that stays (a step cut off) keeps the pages away from the half-made change.
-  std::ofstream(directory + "/REELCHRN.JNL") << "left by a crash";
+  std::ofstream(directory + "/" + store::JournalFileName) << "left by a crash";
   Reply busy_page = server.get("/title/1");
   EXPECT_EQ(busy_page.status, 503);
   EXPECT_NE(at(busy_page.body, "a change was cut off"), std::string::npos);
