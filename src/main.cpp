@@ -9,10 +9,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "ledger/commands.h"
 #include "platform/replay.h"
 #include "platform/terminal.h"
 #include "store/store.h"
 #include "tools/tools.h"
+#include "web/web.h"
 
 namespace {
 
@@ -26,9 +28,11 @@ struct Options {
 
 constexpr const char* Footer =
     "The catalogue is kept in REELCHRN.DAT, REELCHR2.Dat and REELCHR3.DAT in the current\n"
-    "directory. The tools export, import and check work on it without the screen;\n"
-    "reelchronicle TOOL --help tells more. The keys, the files and the exit status:\n"
-    "reelchronicle(1).";
+    "directory, and loans, places and viewings in the ledger REELCHRN.DB beside them.\n"
+    "The tools export, import and check, and the ledger's lend, return, loans,\n"
+    "watched, history, shelve, find, stats and pick, work without the screen; serve\n"
+    "shows the catalogue as web pages. reelchronicle TOOL --help tells more. The keys,\n"
+    "the files and the exit status: reelchronicle(1).";
 
 // Returns the exit status when the options say to stop at once (help, version, a bad option,
 // or one of the tools, which runs here).
@@ -64,6 +68,9 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
       ->type_name("FILE")
       ->needs(replay);
   auto run_tool = tools::add_tool_commands(app);
+  const ledger::Context here{platform::system_files(), ".", std::cout, std::cerr};
+  auto run_ledger_command = ledger::add_ledger_commands(app, here);
+  auto run_serve = web::add_serve_command(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& done) {
@@ -74,7 +81,9 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
     return 2;
   }
   options.sound = sound == "on";
-  return run_tool();
+  if (auto status = run_tool()) return status;
+  if (auto status = run_serve()) return status;
+  return run_ledger_command();
 }
 
 std::optional<std::string> read_script(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
+#include "ledger/commands.h"
 #include "listing/listing.h"
 #include "maintenance/maintenance.h"
 #include "store/store.h"
@@ -14,9 +15,14 @@ namespace {
 
 void dispatch(Program& p, int choice) {
   switch (choice) {
-    case 1:
+    case 1: {
+      // Rows a kill left behind in the free slot must not come back to life under a new
+      // title of the same text: they go before the title is written.
+      const int slot = store::find_free_title_slot(p.store);
+      if (slot < store::LastTitleRecord) ledger::title_deleted(p.store.directory(), slot);
       entry::new_title(p);
       break;
+    }
     case 2:
       listing::list_one_title(p);
       break;

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
+#include "ledger/commands.h"
 #include "store/store.h"
 
 namespace app {
@@ -47,6 +48,10 @@ void reset_all_files(Program& p) {
   // Shown while the files are written; no key is read until the reset is done.
   p.keyboard.input().present(p.screen);
   store::reset_files(p.store);
+  // The ledger's rows go once the reset stands: a kill between leaves rows of free slots,
+  // which no reader takes for a title's and `check` reports.
+  p.store.commit();
+  ledger::all_titles_deleted(p.store.directory());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "entry/entry.h"
 #include "help/help.h"
+#include "ledger/commands.h"
 #include "printing/printing.h"
 
 namespace app {
@@ -23,7 +24,16 @@ void bind_handlers(Program& p) {
   keyboard.bind(key::IndexCard, [&p] { printing::print_index_card(p); }, Held);
   keyboard.bind(key::AdultFilter, [&p] { set_adult_filter(p); }, Held);
   keyboard.bind(key::ShowPurchase, [&p] { entry::show_purchase_details(p); }, Held);
-  keyboard.bind(key::ChangeViewed, [&p] { entry::change_last_viewed(p); }, Held);
+  keyboard.bind(
+      key::ChangeViewed,
+      [&p] {
+        entry::change_last_viewed(p);
+        // Once the new date stands in the purchase file, the ledger adds it as a viewing.
+        p.store.commit();
+        ledger::title_viewed(p.store.directory(), p.shell.TitleNumber, p.store.title,
+                             p.store.purchase.last_viewed());
+      },
+      Held);
   keyboard.bind(key::AddPurchase, [&p] { entry::add_purchase_details(p); }, Held);
   keyboard.bind(key::Instructions, [&p] { help::show_instructions(p); }, Held);
   // While a finished printout is watched, the screen stands as the operation goes on from, and

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "entry/entry.h"
+#include "ledger/commands.h"
 #include "maintenance/maintenance.h"
 #include "platform/cp437.h"
 
@@ -54,8 +55,12 @@ std::optional<char> choose_letter(Program& p) {
 using FieldSetter = void (TitleRecord::*)(std::string_view);
 
 void store_field(Program& p, FieldSetter set, std::string_view value) {
+  const TitleRecord before = p.store.title;
   (p.store.title.*set)(value);
   p.store.write_title(p.shell.TitleNumber);
+  // A new title text (letter A) takes the title's ledger rows with it, once it stands.
+  p.store.commit();
+  ledger::title_renamed(p.store.directory(), p.shell.TitleNumber, before, p.store.title);
 }
 
 struct Line {

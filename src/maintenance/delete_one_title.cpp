@@ -1,6 +1,7 @@
 // Option 8: one title taken out of the catalogue after a confirming Y.
 #include "catalogue/catalogue.h"
 #include "console/console.h"
+#include "ledger/commands.h"
 #include "maintenance/maintenance.h"
 #include "platform/cp437.h"
 
@@ -79,6 +80,11 @@ void delete_one_title(Program& p) {
   }
   s.purchase.set_no_purchase();
   s.write_purchase(n);
+  // The deletion stands before the ledger's rows go: a kill between leaves rows of a free
+  // slot, which no reader takes for a title's and `check` reports; the other order could lose
+  // the loans of a title that the journal then brings back.
+  s.commit();
+  ledger::title_deleted(s.directory(), n);
 }
 
 }  // namespace maintenance

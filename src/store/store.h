@@ -189,6 +189,9 @@ struct Store {
   // ".bak" added, durably.
   void back_up();
 
+  // The directory of the catalogue, where the ledger lies too.
+  const std::string& directory() const { return directory_; }
+
   TitleRecord title;
   ExtendedRecord extended;
   PurchaseRecord purchase;

@@ -59,6 +59,7 @@ struct Finding {
   std::string text;
   bool mendable = false;
   bool note = false;  // a value the forms store, listed only
+  bool in_ledger = false;
 };
 
 // The mends of one file: records to write and, for a partial last record, the length to cut
@@ -84,14 +85,66 @@ struct Checker {
     return bytes && (*bytes)[0] == store::InUseMarker && !all_nul(*bytes);
   }
 
+  // The ledger's rows that no title in use owns, and viewings a killed `watched` left pending.
+  std::vector<ledger::StaleRow> stale_rows;
+  int pending_viewings = 0;
+
   void check_length(const FileImage& file, int prepared, const std::string& empty,
                     FileMends& mends);
+  void check_ledger(const std::string& directory);
   void check_titles();
   void check_title_fields(int n, const store::TitleRecord& title);
   void check_links();
   void check_extended();
   void check_purchases();
 };
+
+void Checker::check_ledger(const std::string& directory) {
+  const std::string name = ledger::LedgerFileName;
+  std::map<int, std::string> titles;
+  for (int n = 1; n < store::LastTitleRecord; ++n)
+    if (holds_title(n)) titles[n] = ledger::recorded_title(catalogue.title(n));
+  try {
+    ledger::Ledger ledger(directory, ledger::Ledger::Access::Read);
+    stale_rows = ledger.stale_rows(titles);
+    pending_viewings = ledger.pending_viewings();
+  } catch (const ledger::LedgerError& failure) {
+    find(name + ": " + failure.what());
+    return;
+  }
+  for (const ledger::StaleRow& row : stale_rows) {
+    const std::string kind = row.table == "loans" ? "a loan" : row.table == "places" ? "a place" : "a viewing";
+    const std::string slot = "slot " + std::to_string(row.number);
+    findings.push_back({name + ": " + kind + " of title " + std::to_string(row.number) + " (\"" +
+                            row.title + "\"), but " + slot +
+                            (row.slot_free ? " is free"
+                                           : " holds \"" + ledger::recorded_title(catalogue.title(row.number)) + "\""),
+                        true, false, true});
+  }
+  if (pending_viewings > 0)
+    findings.push_back({name + ": " + std::to_string(pending_viewings) +
+                            (pending_viewings == 1 ? " viewing" : " viewings") +
+                            " not settled with " + store::PurchaseFileName,
+                        true, false, true});
+}
+
+// Copies the ledger to REELCHRN.DB.bak, then removes its stale rows and settles its pending
+// viewings by what the purchase file holds.
+bool repair_ledger(const std::string& directory, const Checker& checker, std::ostream& err) {
+  try {
+    ledger::Ledger ledger(directory, ledger::Ledger::Access::Write);
+    ledger.back_up(ledger::Ledger::path_in(directory) + ".bak");
+    ledger.remove(checker.stale_rows);
+    std::map<int, std::string> last_viewed;
+    for (int n = 1; n <= store::LastPurchaseRecord; ++n)
+      last_viewed[n] = checker.catalogue.purchase(n).last_viewed();
+    ledger.settle_viewings(last_viewed);
+    return true;
+  } catch (const ledger::LedgerError& failure) {
+    err << "reelchronicle: the ledger was not mended: " << failure.what() << "\n";
+    return false;
+  }
+}
 
 void Checker::check_length(const FileImage& file, int prepared, const std::string& empty,
                            FileMends& mends) {
@@ -341,30 +394,40 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
     return 1;
   }
-  Checker checker{catalogue, {}, {}, {}, {}};
+  Checker checker{catalogue, {}, {}, {}, {}, {}, 0};
   checker.check_titles();
   checker.check_links();
   checker.check_extended();
   checker.check_purchases();
+  checker.check_ledger(directory);
   auto count = [&](auto keep) {
     return static_cast<int>(std::count_if(checker.findings.begin(), checker.findings.end(), keep));
   };
   const int found = count([](const Finding& f) { return !f.note; });
-  const int mendable = count([](const Finding& f) { return f.mendable; });
+  const int in_files = count([](const Finding& f) { return f.mendable && !f.in_ledger; });
+  const int in_ledger = count([](const Finding& f) { return f.mendable && f.in_ledger; });
+  const int mendable = in_files + in_ledger;
   // Nothing to mend: no copies, not one write. A directory in place of a file can be neither
   // copied nor opened, so nothing is mended beside it either.
   const bool blocked = directory_in_place(catalogue).has_value();
-  bool mended = mend && mendable > 0 && !blocked && repair(files, directory, checker, err);
-  for (const Finding& finding : checker.findings)
-    out << (finding.note ? "note: " : "") << finding.text
-        << (mended && finding.mendable ? " (mended)" : "") << "\n";
+  const bool files_mended =
+      mend && in_files > 0 && !blocked && repair(files, directory, checker, err);
+  const bool ledger_mended = mend && in_ledger > 0 && !blocked &&
+                             (in_files == 0 || files_mended) &&
+                             repair_ledger(directory, checker, err);
+  const bool mended = files_mended || ledger_mended;
+  for (const Finding& finding : checker.findings) {
+    const bool done = finding.mendable && (finding.in_ledger ? ledger_mended : files_mended);
+    out << (finding.note ? "note: " : "") << finding.text << (done ? " (mended)" : "") << "\n";
+  }
   if (found == 0) {
     out << "the catalogue is sound\n";
     return 0;
   }
   out << found << (found == 1 ? " finding" : " findings");
   if (mended)
-    out << ", " << mendable << " mended; the files as they were are in *.bak";
+    out << ", " << (files_mended ? in_files : 0) + (ledger_mended ? in_ledger : 0)
+        << " mended; the files as they were are in *.bak";
   else if (mendable > 0 && !mend)
     out << ", " << mendable << " of them can be mended with check --repair";
   else if (mend && mendable == 0)

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/errors.h"
@@ -94,40 +95,50 @@ void append_json_value(std::string& out, int column, const std::string& value) {
   out += nlohmann::json(number).dump();
 }
 
-// Every title in use, one row at a time, so that a thousand titles never sit in memory twice.
+// Every title in use with its ledger rows, one at a time, so that a thousand titles never sit
+// in memory twice.
 template <typename TakeRow>
-void visit_titles(const CatalogueImage& catalogue, TakeRow take_row) {
+void visit_titles(const CatalogueImage& catalogue, const std::map<int, ledger::TitleLedger>& rows,
+                  TakeRow take_row) {
   for (int n = 1; n < store::LastTitleRecord; ++n) {
     auto record = catalogue.titles.record(n);
-    if (record && (*record)[0] == store::InUseMarker) take_row(export_row(catalogue, n));
+    if (record && (*record)[0] == store::InUseMarker)
+      take_row(export_row(catalogue, n), ledger::rows_of(rows, n, catalogue.title(n)));
   }
 }
 
-std::string csv_text(const CatalogueImage& catalogue) {
+std::string csv_text(const CatalogueImage& catalogue,
+                     const std::map<int, ledger::TitleLedger>& rows) {
   std::string text;
   text.reserve(static_cast<std::size_t>(catalogue.titles.records()) * 400);
   TitleRow header;
   for (int column = 0; column < ColumnCount; ++column) header[column] = column_name(column);
   append_csv_line(text, header);
-  visit_titles(catalogue, [&](const TitleRow& row) { append_csv_line(text, row); });
+  visit_titles(catalogue, rows, [&](TitleRow row, const ledger::TitleLedger& title_rows) {
+    add_ledger_columns(row, title_rows, catalogue.purchase(std::stoi(row[Number])));
+    append_csv_line(text, row);
+  });
   return text;
 }
 
 // Written as it goes, a title at a time, laid out with two blanks a level.
-std::string json_text(const CatalogueImage& catalogue) {
+std::string json_text(const CatalogueImage& catalogue,
+                      const std::map<int, ledger::TitleLedger>& rows) {
   std::string text;
   text.reserve(static_cast<std::size_t>(catalogue.titles.records()) * 1200);
   text += '[';
   bool first = true;
-  visit_titles(catalogue, [&](const TitleRow& row) {
+  visit_titles(catalogue, rows, [&](TitleRow row, const ledger::TitleLedger& title_rows) {
+    add_ledger_columns(row, title_rows, catalogue.purchase(std::stoi(row[Number])));
     text += first ? "\n  {" : ",\n  {";
     first = false;
-    for (int column = 0; column < ColumnCount; ++column) {
+    for (int column = 0; column < Place; ++column) {
       text += column == 0 ? "\n    " : ",\n    ";
       append_json_string(text, column_name(column));
       text += ": ";
       append_json_value(text, column, row[column]);
     }
+    append_ledger_members(text, title_rows);
     text += "\n  }";
   });
   text += first ? "]\n" : "\n]\n";
@@ -150,7 +161,11 @@ std::optional<std::string> export_text(platform::FileSystem& files, const std::s
       err << "reelchronicle: there is no catalogue here (no " << store::TitleFileName << ")\n";
       return std::nullopt;
     }
-    return format == Format::Json ? json_text(catalogue) : csv_text(catalogue);
+    const auto rows = ledger::Ledger(directory, ledger::Ledger::Access::Read).all();
+    return format == Format::Json ? json_text(catalogue, rows) : csv_text(catalogue, rows);
+  } catch (const ledger::LedgerError& failure) {
+    err << "reelchronicle: " << failure.what() << "; nothing was exported\n";
+    return std::nullopt;
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: cannot read the catalogue: " << error_text(failure.number) << "\n";
     return std::nullopt;

@@ -199,6 +199,7 @@ class JsonTitles {
   bool key(std::string& name) {
     if (telling_) member_ = name;
     if (depth_ == 2) key_ = std::move(name);
+    else if (!kept_.empty()) kept_key_ = std::move(name);
     return true;
   }
   template <typename Exception>
@@ -241,6 +242,9 @@ class JsonTitles {
       }
       if (element.row) {
         element.row->line = line;
+        // The elements stand still now: their ledger arrays can be pointed to.
+        if (!element.loans.is_null()) element.row->loans = &element.loans;
+        if (!element.viewings.is_null()) element.row->viewings = &element.viewings;
         file.take(*element.row);
       }
     }
@@ -256,6 +260,7 @@ class JsonTitles {
   struct Element {
     std::optional<ImportRow> row;
     std::vector<Refusal> refused;
+    json loans, viewings;  // the ledger's arrays of the title, as small documents
   };
 
   void start_element(bool object) {
@@ -268,7 +273,7 @@ class JsonTitles {
     }
   }
   bool open(bool object) {
-    // An export nests two deep; a file nested far deeper is refused before it costs memory.
+    // An export nests four deep; a file nested far deeper is refused before it costs memory.
     if (depth_ == Deepest) {
       too_deep_ = true;
       error_ = Refusal{0, member_, "is nested more than " + std::to_string(Deepest) + " deep"};
@@ -276,7 +281,16 @@ class JsonTitles {
     }
     if (depth_ == 0) top_is_array_ = !object;
     if (depth_ == 1 && top_is_array_) start_element(object);
-    if (depth_ == 2 && in_title_) members_.push_back({std::move(key_), Kind::Other, ""});
+    if (depth_ == 2 && in_title_) {
+      if (json* array = ledger_member(key_)) {
+        *array = object ? json::object() : json::array();
+        kept_.push_back(array);
+      } else {
+        members_.push_back({std::move(key_), Kind::Other, ""});
+      }
+    } else if (depth_ > 2 && !kept_.empty()) {
+      kept_.push_back(&keep(object ? json::object() : json::array()));
+    }
     ++depth_;
     return true;
   }
@@ -284,6 +298,7 @@ class JsonTitles {
   bool close() {
     --depth_;
     member_.clear();
+    if (depth_ >= 2 && !kept_.empty()) kept_.pop_back();
     if (depth_ == 1 && top_is_array_ && in_title_) finish_title();
     return true;
   }
@@ -291,8 +306,32 @@ class JsonTitles {
     member_.clear();
     if (depth_ == 0) top_is_array_ = false;
     if (depth_ == 1 && top_is_array_) start_element(false);
-    if (depth_ == 2 && in_title_) members_.push_back({std::move(key_), kind, std::move(text)});
+    if (depth_ == 2 && in_title_) {
+      if (json* array = ledger_member(key_))
+        // Not an array: the ledger's rules refuse it.
+        *array = kind == Kind::Null ? json() : json(false);
+      else
+        members_.push_back({std::move(key_), kind, std::move(text)});
+    } else if (depth_ > 2 && !kept_.empty()) {
+      // Within the arrays only text is taken; anything else is kept as something that is not.
+      keep(kind == Kind::Text ? json(std::move(text)) : kind == Kind::Null ? json() : json(0));
+    }
     return true;
+  }
+  // The ledger's arrays of the title being read ("loans", "viewings"), kept whole.
+  json* ledger_member(const std::string& name) {
+    if (name == "loans") return &elements_.back().loans;
+    if (name == "viewings") return &elements_.back().viewings;
+    return nullptr;
+  }
+  // A value added to the innermost kept container; the added value.
+  json& keep(json value) {
+    json& into = *kept_.back();
+    if (into.is_array()) {
+      into.push_back(std::move(value));
+      return into.back();
+    }
+    return into[kept_key_] = std::move(value);
   }
   void finish_title() {
     in_title_ = false;
@@ -354,6 +393,8 @@ class JsonTitles {
   bool top_is_array_ = false;
   bool in_title_ = false;
   std::string key_;
+  std::vector<json*> kept_;  // the open containers of a ledger array being kept
+  std::string kept_key_;
   std::vector<Member> members_;
   std::vector<std::pair<std::string, std::optional<int>>> columns_by_place_;
   std::vector<Element> elements_;
@@ -523,6 +564,42 @@ std::optional<std::vector<NewTitle>> checked_titles(std::string_view content, Fo
   return std::nullopt;
 }
 
+// The slots of the titles start with the rows the file gives them, before the titles are
+// written: a kill between leaves rows of free slots, which no reader takes for a title's. A
+// ledger that cannot be used stops the import before anything is written; none is made for
+// a file without ledger rows.
+bool write_ledger(const std::string& directory, const std::vector<NewTitle>& titles,
+                  std::ostream& err) {
+  std::map<int, ledger::TitleLedger> rows;
+  bool any = false;
+  for (const NewTitle& title : titles) {
+    rows[title.number] = title.ledger;
+    any = any || title.ledger.place || !title.ledger.loans.empty() || !title.ledger.viewings.empty();
+  }
+  std::error_code ignored;
+  if (!any && !std::filesystem::exists(ledger::Ledger::path_in(directory), ignored)) return true;
+  try {
+    ledger::Ledger(directory, ledger::Ledger::Access::Write).replace_titles(rows);
+    return true;
+  } catch (const ledger::LedgerError& failure) {
+    err << "reelchronicle: " << failure.what() << "; nothing was imported\n";
+    return false;
+  }
+}
+
+// The rows written for titles that did not make it into the catalogue go again.
+void forget_ledger(const std::string& directory, const std::vector<NewTitle>& titles) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(ledger::Ledger::path_in(directory), ignored)) return;
+  std::map<int, ledger::TitleLedger> empty;
+  for (const NewTitle& title : titles) empty[title.number] = {};
+  try {
+    ledger::Ledger(directory, ledger::Ledger::Access::Write).replace_titles(empty);
+  } catch (const ledger::LedgerError&) {
+    // They belong to free slots, where no reader takes them for a title's.
+  }
+}
+
 // Writes every title; after a failure, rolls the catalogue back as `before` shows it.
 bool write_or_roll_back(platform::FileSystem& files, const std::string& directory,
                         const CatalogueImage& before, const std::vector<NewTitle>& titles,
@@ -572,7 +649,11 @@ int import_catalogue(platform::FileSystem& files, const std::string& directory,
     return 1;
   }
   auto titles = checked_titles(*text, format, before, path, err);
-  if (!titles || !write_or_roll_back(files, directory, before, *titles, err)) return 1;
+  if (!titles || !write_ledger(directory, *titles, err)) return 1;
+  if (!write_or_roll_back(files, directory, before, *titles, err)) {
+    forget_ledger(directory, *titles);
+    return 1;
+  }
   out << "imported " << titles->size() << (titles->size() == 1 ? " title\n" : " titles\n");
   return 0;
 }

@@ -84,6 +84,7 @@ class RowRules {
 
   // A value of plain ASCII with the blanks around it taken off.
   std::string word(int column) { return std::string(trim(row_.values[column])); }
+  const ImportRow& row() const { return row_; }
 
   // A one-character code as the forms take it: any character of the PC set, a letter
   // upper-cased, a blank for a value of blanks; `fallback` when empty.
@@ -195,7 +196,8 @@ void take_description(RowRules& rules, NewTitle& title) {
 }
 
 // An ISO date of the 1900s as six digits month-day-year; any two digits for month and day, as
-// the form takes them.
+// the form takes them. A last-viewed date of another century is the one of a viewing the row
+// gives the ledger, which keeps it in full.
 std::optional<std::string> stored_date(RowRules& rules, int column) {
   std::string typed = rules.word(column);
   if (typed.empty()) return "000000";
@@ -206,7 +208,8 @@ std::optional<std::string> stored_date(RowRules& rules, int column) {
     rules.refuse(column, shown(typed) + " is not a date like 1991-01-02");
     return std::nullopt;
   }
-  if (!typed.starts_with("19")) {
+  const bool kept_in_full = column == LastViewed && viewing_given(rules.row(), typed);
+  if (!typed.starts_with("19") && !kept_in_full) {
     rules.refuse(column, shown(typed) + " is not in the 1900s, the only century kept");
     return std::nullopt;
   }
@@ -243,7 +246,7 @@ std::optional<NewTitle> accept_row(const ImportRow& row, std::vector<Refusal>& r
   take_counts(rules, title.title);
   take_description(rules, title);
   take_purchase(rules, title.purchase);
-  if (!rules.accepted()) return std::nullopt;
+  if (!rules.accepted() || !take_ledger_rows(row, title, refused)) return std::nullopt;
   return title;
 }
 

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "ledger/ledger.h"
 #include "platform/record_file.h"
 #include "store/store.h"
 #include "tools/tools.h"
@@ -101,6 +104,13 @@ enum Column {
   Purchased,
   LastViewed,
   Cost,
+  // The ledger's columns; JSON has `place`, and the arrays `loans` and `viewings` in place of
+  // the others.
+  Place,
+  OnLoanTo,
+  LentOn,
+  DueOn,
+  Viewings,
   ColumnCount
 };
 const std::string& column_name(int column);
@@ -110,10 +120,21 @@ using TitleRow = std::array<std::string, ColumnCount>;
 // A title in use as exported text, UTF-8.
 TitleRow export_row(const CatalogueImage& catalogue, int number);
 
-// A row of an import file as its values by column (absent columns empty), with its line.
+// The ledger's columns of a title being exported; its last-viewed date in full when the ledger
+// holds the viewing of the date the purchase record keeps.
+void add_ledger_columns(TitleRow& row, const ledger::TitleLedger& rows,
+                        const store::PurchaseRecord& purchase);
+// The ledger's members of a title's JSON object, after its columns, laid out as the export
+// lays out the rest.
+void append_ledger_members(std::string& out, const ledger::TitleLedger& rows);
+
+// A row of an import file as its values by column (absent columns empty), with its line; from
+// JSON, its `loans` and `viewings` arrays when it has them.
 struct ImportRow {
   int line = 0;
   TitleRow values;
+  const nlohmann::json* loans = nullptr;
+  const nlohmann::json* viewings = nullptr;
 };
 // What an accepted row puts into the files.
 struct NewTitle {
@@ -122,6 +143,7 @@ struct NewTitle {
   store::TitleRecord title;
   store::PurchaseRecord purchase;
   std::optional<std::string> description;  // the 200 characters of the extended record
+  ledger::TitleLedger ledger;              // the rows the slot starts with
 };
 // One refusal: the line, the column (or none for the whole row) and the reason.
 struct Refusal {
@@ -131,6 +153,11 @@ struct Refusal {
 };
 // The new-title form's rules applied to one row; refusals are added to `refused`.
 std::optional<NewTitle> accept_row(const ImportRow& row, std::vector<Refusal>& refused);
+// The ledger rows of an accepted row, checked as the subcommands check them, under the title
+// text of `title`; false when any is refused.
+bool take_ledger_rows(const ImportRow& row, NewTitle& title, std::vector<Refusal>& refused);
+// Whether the row gives the ledger a viewing on this ISO date.
+bool viewing_given(const ImportRow& row, const std::string& date);
 
 // CSV of RFC 4180: a field quoted when it holds a comma, a quote or a line break. A text that a
 // spreadsheet would run as a formula (its leading quotes, if any, followed by = + - @, a tab or

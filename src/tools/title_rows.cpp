@@ -39,6 +39,11 @@ const std::array<std::string, ColumnCount> ColumnNames = [] {
   names[Purchased] = "purchased";
   names[LastViewed] = "last_viewed";
   names[Cost] = "cost";
+  names[Place] = "place";
+  names[OnLoanTo] = "on_loan_to";
+  names[LentOn] = "lent_on";
+  names[DueOn] = "due_on";
+  names[Viewings] = "viewings";
   return names;
 }();
 

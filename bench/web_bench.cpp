@@ -1,0 +1,128 @@
+// The list page of 1,000 titles from `serve`, timed at the client from connecting to the last
+// byte, beside sqlite3 printing the same rows as an HTML table, process start to exit.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts a program in `directory` with standard output to the descriptor `output`; its
+// process id.
+pid_t start(const std::string& directory, std::vector<std::string> arguments, int output) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// 1,000 titles as the catalogue's import reads them.
+std::string titles_csv() {
+  std::ostringstream csv;
+  csv << "number,title,artist,year,medium,rating\n";
+  for (int n = 1; n <= 1000; ++n)
+    csv << n << ",THE LONG TITLE NUMBER " << n << " OF THE SHELF,\"Artist & Co, " << n << "\",19"
+        << (10 + n % 90) << ",V,PG\n";
+  return csv.str();
+}
+
+// A catalogue of 1,000 titles served on a loopback port, and the same rows in a SQLite table.
+struct Workspace {
+  fs::path dir;
+  pid_t server = -1;
+  int port = 0;
+  bool sqlite = false;
+
+  Workspace() {
+    std::string pattern = (fs::temp_directory_path() / "reelbench-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    bench::write_file(dir / "titles.csv", titles_csv());
+    bench::run(dir, {REELCHRONICLE_BINARY, "import", "titles.csv"});
+    sqlite = bench::run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles",
+                       "ALTER TABLE titles ADD COLUMN place",
+                       "ALTER TABLE titles ADD COLUMN on_loan_to"}) == 0;
+    int out[2];
+    if (::pipe(out) != 0) return;
+    server = start(dir, {REELCHRONICLE_BINARY, "serve", "--listen", "127.0.0.1:0"}, out[1]);
+    ::close(out[1]);
+    std::string line;
+    char ch;
+    pollfd entry{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&entry, 1, 10000) > 0 &&
+           ::read(out[0], &ch, 1) == 1)
+      line += ch;
+    ::close(out[0]);
+    auto at = line.find("127.0.0.1:");
+    if (at != std::string::npos) port = std::stoi(line.substr(at + 10));
+  }
+  ~Workspace() {
+    if (server > 0) {
+      ::kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+    fs::remove_all(dir);
+  }
+
+  // One request on a connection of its own; the bytes of the reply.
+  std::size_t get_list() const {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::size_t total = 0;
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+      ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+      char buffer[65536];
+      for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
+        total += static_cast<std::size_t>(got);
+    }
+    ::close(socket);
+    return total;
+  }
+};
+
+void BM_ServeListOfThousandTitles(benchmark::State& state) {
+  Workspace w;
+  if (w.port == 0 || w.get_list() < 100'000) state.SkipWithError("serve did not start");
+  for (auto _ : state)
+    if (w.get_list() == 0) state.SkipWithError("no reply");
+}
+BENCHMARK(BM_ServeListOfThousandTitles)->Unit(benchmark::kMillisecond);
+
+void BM_Sqlite3HtmlThousandRows(benchmark::State& state) {
+  Workspace w;
+  if (!w.sqlite) state.SkipWithError("no sqlite3");
+  for (auto _ : state)
+    if (bench::run(w.dir, {"sqlite3", "-html", "titles.db",
+                    "SELECT number, title, artist, year, medium, rating, place, on_loan_to "
+                    "FROM titles ORDER BY number"}) != 0)
+      state.SkipWithError("sqlite3 failed");
+}
+BENCHMARK(BM_Sqlite3HtmlThousandRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
