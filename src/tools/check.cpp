@@ -358,7 +358,7 @@ bool repair(platform::FileSystem& files, const std::string& directory, const Che
     if (checker.titles.any()) apply(store.journal, store.title_file, checker.titles);
     if (checker.extended.any()) apply(store.journal, store.extended_file, checker.extended);
     if (checker.purchases.any()) apply(store.journal, store.purchase_file, checker.purchases);
-    store.close_all();
+    store.commit();
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the repair failed (" << error_text(failure.number) << ")";
     try {
@@ -370,6 +370,13 @@ bool repair(platform::FileSystem& files, const std::string& directory, const Che
              "as they were\n";
     }
     return false;
+  }
+  // Committed, the mends stand: a file that then fails to close holds them all the same.
+  try {
+    store.close_all();
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the mends are made, but a catalogue file could not be closed ("
+        << error_text(failure.number) << ")\n";
   }
   return true;
 }
@@ -400,9 +407,13 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
   const int in_files = count([](const Finding& f) { return f.mendable && !f.in_ledger; });
   const int in_ledger = count([](const Finding& f) { return f.mendable && f.in_ledger; });
   const int mendable = in_files + in_ledger;
-  // Nothing to mend: no copies, not one write.
-  const bool files_mended = mend && in_files > 0 && repair(files, directory, checker, err);
-  const bool ledger_mended = mend && in_ledger > 0 && (in_files == 0 || files_mended) &&
+  // Nothing to mend: no copies, not one write. A directory in place of a file can be neither
+  // copied nor opened, so nothing is mended beside it either.
+  const bool blocked = directory_in_place(catalogue).has_value();
+  const bool files_mended =
+      mend && in_files > 0 && !blocked && repair(files, directory, checker, err);
+  const bool ledger_mended = mend && in_ledger > 0 && !blocked &&
+                             (in_files == 0 || files_mended) &&
                              repair_ledger(directory, checker, err);
   const bool mended = files_mended || ledger_mended;
   for (const Finding& finding : checker.findings) {
@@ -421,6 +432,8 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
     out << ", " << mendable << " of them can be mended with check --repair";
   else if (mend && mendable == 0)
     out << ", none of them safe to mend";
+  else if (mend && blocked)
+    out << ", none mended while a directory stands in place of a catalogue file";
   out << "\n";
   return 1;
 }

@@ -536,7 +536,7 @@ void write_titles(store::Store& store, const Planned& planned) {
   write_runs(store.journal, store.extended_file, planned.extended);
   write_runs(store.journal, store.purchase_file, planned.purchases);
   write_runs(store.journal, store.title_file, planned.titles);
-  store.close_all();
+  store.commit();
 }
 
 // The titles of the file, checked against the form's rules and placed in the catalogue; nothing
@@ -607,18 +607,26 @@ bool write_or_roll_back(platform::FileSystem& files, const std::string& director
   store::Store store(files, directory);
   try {
     write_titles(store, Planned(before, titles));
-    return true;
   } catch (const platform::DeviceError& failure) {
     err << "reelchronicle: the import failed (" << error_text(failure.number) << ")";
+    try {
+      store.journal.roll_back();
+      err << "; the catalogue is as it was\n";
+    } catch (const platform::DeviceError& again) {
+      err << " and the catalogue could not be put back yet (" << error_text(again.number)
+          << "): the next open of the catalogue puts it back\n";
+    }
+    return false;
   }
+  // Committed, the titles stand: a file that then fails to close holds them all the same, and
+  // a rollback would find nothing to undo.
   try {
-    store.journal.roll_back();
-    err << "; the catalogue is as it was\n";
-  } catch (const platform::DeviceError& again) {
-    err << " and the catalogue could not be put back yet (" << error_text(again.number)
-        << "): the next open of the catalogue puts it back\n";
+    store.close_all();
+  } catch (const platform::DeviceError& failure) {
+    err << "reelchronicle: the titles are imported, but a catalogue file could not be closed ("
+        << error_text(failure.number) << ")\n";
   }
-  return false;
+  return true;
 }
 
 }  // namespace

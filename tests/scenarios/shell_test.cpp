@@ -288,5 +288,11 @@ TEST(ReadOnlyCatalogue, WithoutWritePermissionEverythingButAWriteWorks) {
   auto checked = run("check");
   EXPECT_EQ(checked.out, "the catalogue is sound\n");
   EXPECT_EQ(checked.status, 0);
+  // An import stops at its first write and says that nothing changed.
+  std::ofstream(dir.file("more.csv")) << "title\nCasino\n";
+  auto imported = run("import more.csv");
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.err,
+            "reelchronicle: the import failed (Permission denied); the catalogue is as it was\n");
   EXPECT_EQ(files(), before);
 }

@@ -3,6 +3,9 @@
 // the tools run on it with their output and exit status kept.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +20,26 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+// With fail_close, the first close of the title file opened for writing fails once the file is
+// closed, as a network file system may fail one after the flushes.
+struct TitleCloseFails : platform::FileSystem {
+  bool fail_close = false;
+  int open(const std::string& path, int flags, int mode) override {
+    const int fd = FileSystem::open(path, flags, mode);
+    if (path.ends_with(store::TitleFileName) && (flags & O_ACCMODE) == O_RDWR) title_fd = fd;
+    return fd;
+  }
+  int close(int fd) override {
+    const int status = FileSystem::close(fd);
+    if (!fail_close || fd != title_fd) return status;
+    fail_close = false;
+    return -EIO;
+  }
+
+ private:
+  int title_fd = -1;
+};
 
 struct Files {
   std::string titles, extended, purchases;

@@ -2,6 +2,8 @@
 // values the forms do store), and --repair: copies first, then only the mends that lose nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -257,6 +259,29 @@ TEST(Check, ADirectoryInPlaceOfAFileIsNamedAsOne) {
   }
 }
 
+// What could be mended beside a directory is left too: the repair would fail on the directory
+// after copying the other files.
+TEST(Check, NothingIsMendedBesideADirectoryInPlaceOfAFile) {
+  Catalogue c;
+  c.reset();
+  std::filesystem::remove(c.path(store::PurchaseFileName));
+  std::filesystem::create_directory(c.path(store::PurchaseFileName));
+  std::filesystem::resize_file(c.path(store::TitleFileName), 1000 * store::TitleLength);
+  using testing_support::read_bytes;
+  const std::string titles = read_bytes(c.path(store::TitleFileName));
+  const std::string extended = read_bytes(c.path(store::ExtendedFileName));
+  auto run = c.check(true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "REELCHRN.DAT: holds 1000 records; a reset makes 1001\n"
+            "REELCHR3.DAT is a directory, not a catalogue file\n"
+            "2 findings, none mended while a directory stands in place of a catalogue file\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read_bytes(c.path(store::TitleFileName)), titles);
+  EXPECT_EQ(read_bytes(c.path(store::ExtendedFileName)), extended);
+  EXPECT_FALSE(std::filesystem::exists(c.path(std::string(store::TitleFileName) + ".bak")));
+}
+
 // Everything that can be mended at once, beside two things that cannot.
 Files damaged_files() {
   Files files = sound_files();
@@ -373,6 +398,43 @@ TEST(CheckRepair, AWriteFailureLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(run.out.find("(mended)"), std::string::npos);
     EXPECT_TRUE(c.files() == before);
   }
+}
+
+// Root writes anyway: data files the user may read but not write are played by the file
+// interface, in a directory where the copies may be made.
+struct WriteProtectedFiles : platform::FileSystem {
+  int open(const std::string& path, int flags, int mode) override {
+    if ((flags & O_ACCMODE) != O_RDONLY && !path.ends_with(".bak")) return -EACCES;
+    return FileSystem::open(path, flags, mode);
+  }
+};
+
+// Nothing was written to a file that opened read-only: the failed repair says the files are as
+// they were, not that they could not be put back.
+TEST(CheckRepair, AWriteProtectedCatalogueIsLeftAsItWasAndSaysSo) {
+  Catalogue c;
+  const Files before = damaged_files();
+  c.write(before);
+  WriteProtectedFiles files;
+  auto run = c.check(true, files);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "reelchronicle: the repair failed (Permission denied); the files are as they were\n");
+  EXPECT_EQ(run.out.find("(mended)"), std::string::npos);
+  EXPECT_TRUE(c.files() == before);
+}
+
+TEST(CheckRepair, AFailedCloseAfterTheMendsIsToldAndTheMendsStand) {
+  Catalogue c;
+  c.write(damaged_files());
+  tools_testing::TitleCloseFails files;
+  files.fail_close = true;
+  auto run = c.check(true, files);
+  EXPECT_NE(run.out.find("(mended)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "reelchronicle: the mends are made, but a catalogue file could not be closed "
+            "(Device I/O error)\n");
+  EXPECT_EQ(c.check().out.find("can be mended"), std::string::npos) << "the mends are there";
 }
 
 TEST(CheckRepair, MissingFilesAreMadeAsAResetMakesThem) {

@@ -395,7 +395,7 @@ TEST(Import, FilesThatAreNoImportFile) {
 }
 
 // Fails the n-th write to any file, to see the catalogue come back as it was.
-class FailingFiles : public platform::FileSystem {
+class FailingFiles : public tools_testing::TitleCloseFails {
  public:
   int fail_at = 0;
   int writes = 0;
@@ -469,6 +469,23 @@ TEST(Import, AFailedFlushLeavesTheCatalogueAsItWas) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("the catalogue is as it was"), std::string::npos) << run.err;
   EXPECT_TRUE(c.files() == before);
+}
+
+// Past the commit the titles stand: a close that fails then is told, and not as an import
+// undone, which would bring the user to import the titles a second time.
+TEST(Import, AFailedCloseAfterTheCommitKeepsTheTitlesAndSaysSo) {
+  Catalogue c;
+  c.reset();
+  FailingFiles files;
+  files.fail_close = true;
+  auto run = c.import_text("title\nAlien\n", "import.csv", tools::Format::Csv, files);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "imported 1 title\n");
+  EXPECT_EQ(run.err,
+            "reelchronicle: the titles are imported, but a catalogue file could not be closed "
+            "(Device I/O error)\n");
+  EXPECT_NE(c.export_as().out.find("\r\n1,ALIEN,"), std::string::npos);
+  EXPECT_EQ(c.check().status, 0);
 }
 
 TEST(Import, IntoADirectoryWithoutACatalogue) {
