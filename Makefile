@@ -47,5 +47,13 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/found/$$name tests/fuzz/corpus/$$name || exit 1; \
 	done
 
+# The tree as .clang-format has it; CI refuses a tree that is not.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' | grep -v '^tests/fuzz/corpus/')
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(SOURCES) && echo "the tree is formatted"
+
 clean:
 	rm -rf $(BUILD)

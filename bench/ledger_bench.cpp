@@ -24,8 +24,8 @@ std::string titles_csv() {
          "lent_on,due_on,viewings\n";
   const char* media = "VBLCUXEO";
   for (int n = 1; n <= 1000; ++n) {
-    csv << n << ",TITLE " << n << (n % 4 == 0 ? " NIGHT" : " DAY") << ",Artist " << n % 37
-        << ",19" << (10 + n % 90) << "," << media[n % 8] << ",D," << 60 + n % 120
+    csv << n << ",TITLE " << n << (n % 4 == 0 ? " NIGHT" : " DAY") << ",Artist " << n % 37 << ",19"
+        << (10 + n % 90) << "," << media[n % 8] << ",D," << 60 + n % 120
         << ",A description of title " << n << ",paragraph,"
         << (n % 3 == 0 ? "a night at the opera" : "an ordinary afternoon") << ",Second line,"
         << "1991-01-" << 10 + n % 20 << ",," << n % 500 << ".25,"
@@ -50,7 +50,9 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-long lines_of(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+long lines_of(const std::string& text) {
+  return std::count(text.begin(), text.end(), '\n');
+}
 
 struct Workspace {
   fs::path dir;

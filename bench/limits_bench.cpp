@@ -27,8 +27,8 @@ std::string titles_csv() {
          "sound,noise_reduction,rating,short_description,extended_form,extended_1,extended_2,"
          "extended_3,extended_4,purchased,last_viewed,cost\n";
   for (int n = 1; n <= 1000; ++n) {
-    csv << n << ",TITLE " << (n * 7919) % 1000 << " OF THE SHELF," << "ARTIST " << n << ",19"
-        << (10 + n % 90) << ",V,D,C," << 60 + n % 120 << ",1:" << n % 60
+    csv << n << ",TITLE " << (n * 7919) % 1000 << " OF THE SHELF,"
+        << "ARTIST " << n << ",19" << (10 + n % 90) << ",V,D,C," << 60 + n % 120 << ",1:" << n % 60
         << ",S,Y,PG,A one-line description of title " << n << ",";
     if (n % 2)
       csv << "paragraph,First line of the paragraph,Second line,Third line,Fourth line,";
@@ -128,13 +128,12 @@ void BM_Ratio_Option3AllTitles_vs_Sqlite3Ordered(benchmark::State& state) {
 void BM_Ratio_Option5ToFile_vs_Sqlite3ToFile(benchmark::State& state) {
   const Workspace& w = workspace();
   w.full_catalogue();
-  bench::paired(state,
-                w.command({program(), "--printer", "file:printed.txt", "--replay",
-                           "print-all.keys"}),
-                w.command({"sqlite3", ":memory:"}, "to-file.sql"), [&] {
-                  fs::remove(w.dir / "printed.txt");
-                  fs::remove(w.dir / "sqlite.txt");
-                });
+  bench::paired(
+      state, w.command({program(), "--printer", "file:printed.txt", "--replay", "print-all.keys"}),
+      w.command({"sqlite3", ":memory:"}, "to-file.sql"), [&] {
+        fs::remove(w.dir / "printed.txt");
+        fs::remove(w.dir / "sqlite.txt");
+      });
 }
 
 void BM_Ratio_ExportJson_vs_Sqlite3Json(benchmark::State& state) {
@@ -153,18 +152,23 @@ void BM_Ratio_ImportJson_vs_ImportCsv(benchmark::State& state) {
 }  // namespace
 
 // Pairs of whole processes: the iteration's time is the program's own (manual time).
-BENCHMARK(BM_Ratio_StartToExit_vs_Sqlite3Select1)->Iterations(40)
+BENCHMARK(BM_Ratio_StartToExit_vs_Sqlite3Select1)
+    ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_Option3AllTitles_vs_Sqlite3Ordered)->Iterations(20)
+BENCHMARK(BM_Ratio_Option3AllTitles_vs_Sqlite3Ordered)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_Option5ToFile_vs_Sqlite3ToFile)->Iterations(20)
+BENCHMARK(BM_Ratio_Option5ToFile_vs_Sqlite3ToFile)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_ExportJson_vs_Sqlite3Json)->Iterations(20)
+BENCHMARK(BM_Ratio_ExportJson_vs_Sqlite3Json)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio_ImportJson_vs_ImportCsv)->Iterations(20)
+BENCHMARK(BM_Ratio_ImportJson_vs_ImportCsv)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -277,12 +277,24 @@ void BM_TerminalBytes_vs_TightEncoding(benchmark::State& state) {
       platform::Terminal terminal;
       pty.sent();  // what setting the terminal up sends
       std::vector<std::pair<std::string, std::string>> steps = {
-          {"F2 strip on", "{F2}"},      {"F2 strip off", "{F2}"},       {"F2 strip on", "{F2}"},
-          {"F2 strip off", "{F2}"},     {"", "4"},                      {"", "{Enter}"},
-          {"option 4 page", " "},       {"option 4 page", " "},         {"option 4 page", " "},
-          {"", "   "},                  {"", "2"},                      {"", "7"},
-          {"showing a title", "{Enter}"}, {"", " "},                    {"", "2"},
-          {"", "4"},                    {"showing a title", "{Enter}"}, {"", " "},
+          {"F2 strip on", "{F2}"},
+          {"F2 strip off", "{F2}"},
+          {"F2 strip on", "{F2}"},
+          {"F2 strip off", "{F2}"},
+          {"", "4"},
+          {"", "{Enter}"},
+          {"option 4 page", " "},
+          {"option 4 page", " "},
+          {"option 4 page", " "},
+          {"", "   "},
+          {"", "2"},
+          {"", "7"},
+          {"showing a title", "{Enter}"},
+          {"", " "},
+          {"", "2"},
+          {"", "4"},
+          {"showing a title", "{Enter}"},
+          {"", " "},
       };
       MeasuredInput input(steps, pty, terminal);
       TextScreen screen;
@@ -290,8 +302,8 @@ void BM_TerminalBytes_vs_TightEncoding(benchmark::State& state) {
       platform::Speaker speaker([] {}, false);
       platform::FilePrinterSink sink((dir / "LPT1.TXT").string());
       platform::LinePrinter printer(sink);
-      Program program(Machine{screen, keyboard, speaker, printer, platform::system_files(),
-                              dir.string()});
+      Program program(
+          Machine{screen, keyboard, speaker, printer, platform::system_files(), dir.string()});
       app::run(program);
       tallies = input.tallies;
     }

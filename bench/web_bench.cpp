@@ -62,8 +62,8 @@ struct Workspace {
     bench::write_file(dir / "titles.csv", titles_csv());
     bench::run(dir, {REELCHRONICLE_BINARY, "import", "titles.csv"});
     sqlite = bench::run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles",
-                       "ALTER TABLE titles ADD COLUMN place",
-                       "ALTER TABLE titles ADD COLUMN on_loan_to"}) == 0;
+                              "ALTER TABLE titles ADD COLUMN place",
+                              "ALTER TABLE titles ADD COLUMN on_loan_to"}) == 0;
     int out[2];
     if (::pipe(out) != 0) return;
     server = start(dir, {REELCHRONICLE_BINARY, "serve", "--listen", "127.0.0.1:0"}, out[1]);
@@ -119,8 +119,8 @@ void BM_Sqlite3HtmlThousandRows(benchmark::State& state) {
   if (!w.sqlite) state.SkipWithError("no sqlite3");
   for (auto _ : state)
     if (bench::run(w.dir, {"sqlite3", "-html", "titles.db",
-                    "SELECT number, title, artist, year, medium, rating, place, on_loan_to "
-                    "FROM titles ORDER BY number"}) != 0)
+                           "SELECT number, title, artist, year, medium, rating, place, on_loan_to "
+                           "FROM titles ORDER BY number"}) != 0)
       state.SkipWithError("sqlite3 failed");
 }
 BENCHMARK(BM_Sqlite3HtmlThousandRows)->Unit(benchmark::kMillisecond);

@@ -11,10 +11,10 @@ void draw_title_picture(platform::TextScreen& screen);
 
 // The colours of one animation step, for whoever draws them.
 struct AnimationStep {
-  int pass;        // 1 to 49
-  int step;        // 1 to 18
-  int band;        // the band colour c of the pass
-  int top_colour;  // drawn at row 4
+  int pass;           // 1 to 49
+  int step;           // 1 to 18
+  int band;           // the band colour c of the pass
+  int top_colour;     // drawn at row 4
   int bottom_colour;  // drawn at row 8
 };
 

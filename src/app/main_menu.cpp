@@ -64,9 +64,9 @@ void main_menu(Program& p) {
   p.input.FieldPos = 0;
   // An operation cut short by the error trap leaves neither its window nor its keys behind.
   p.keyboard.release_window();
-  for (int trap : {key::TitleLabel, key::IndexCard, key::PrintInstructions, key::ShowPurchase,
-                   key::ChangeViewed, key::AddPurchase, platform::trap::PageUp,
-                   platform::trap::PageDown})
+  for (int trap :
+       {key::TitleLabel, key::IndexCard, key::PrintInstructions, key::ShowPurchase,
+        key::ChangeViewed, key::AddPurchase, platform::trap::PageUp, platform::trap::PageDown})
     p.keyboard.disable(trap);
   p.keyboard.enable(key::KeyStrip);
   p.input.MenuChoice = 0;

@@ -19,11 +19,16 @@ void bind_handlers(Program& p) {
   // Every key but F1 opens a window or redraws the screen: an open window holds it.
   constexpr auto Held = platform::Keyboard::InWindow::Held;
   keyboard.bind(key::End, [&p] { end_program(p); });
-  keyboard.bind(key::KeyStrip, [&p] { toggle_key_strip(p); }, Held);
-  keyboard.bind(key::TitleLabel, [&p] { printing::print_title_label(p); }, Held);
-  keyboard.bind(key::IndexCard, [&p] { printing::print_index_card(p); }, Held);
-  keyboard.bind(key::AdultFilter, [&p] { set_adult_filter(p); }, Held);
-  keyboard.bind(key::ShowPurchase, [&p] { entry::show_purchase_details(p); }, Held);
+  keyboard.bind(
+      key::KeyStrip, [&p] { toggle_key_strip(p); }, Held);
+  keyboard.bind(
+      key::TitleLabel, [&p] { printing::print_title_label(p); }, Held);
+  keyboard.bind(
+      key::IndexCard, [&p] { printing::print_index_card(p); }, Held);
+  keyboard.bind(
+      key::AdultFilter, [&p] { set_adult_filter(p); }, Held);
+  keyboard.bind(
+      key::ShowPurchase, [&p] { entry::show_purchase_details(p); }, Held);
   keyboard.bind(
       key::ChangeViewed,
       [&p] {
@@ -34,8 +39,10 @@ void bind_handlers(Program& p) {
                              p.store.purchase.last_viewed());
       },
       Held);
-  keyboard.bind(key::AddPurchase, [&p] { entry::add_purchase_details(p); }, Held);
-  keyboard.bind(key::Instructions, [&p] { help::show_instructions(p); }, Held);
+  keyboard.bind(
+      key::AddPurchase, [&p] { entry::add_purchase_details(p); }, Held);
+  keyboard.bind(
+      key::Instructions, [&p] { help::show_instructions(p); }, Held);
   // While a finished printout is watched, the screen stands as the operation goes on from, and
   // only F1 works.
   p.printer.set_between_looks([&p] { p.keyboard.check_point_only(key::End); });

@@ -19,10 +19,10 @@ struct Code {
 };
 
 struct CodeTable {
-  std::string_view field;        // the field's name in the tools' messages
+  std::string_view field;  // the field's name in the tools' messages
   std::span<const Code> codes;
-  std::string_view not_entered;  // the name of a code the table does not hold
-  std::string_view default_code; // what the forms store when nothing is typed
+  std::string_view not_entered;   // the name of a code the table does not hold
+  std::string_view default_code;  // what the forms store when nothing is typed
 };
 
 extern const CodeTable Medium;
@@ -78,7 +78,7 @@ struct TitleField {
   std::string_view name;  // as the tools name the column
   int offset;             // in the 167-byte record
   int width;
-  char letter;            // of option 7's letter menu, or 0
+  char letter;  // of option 7's letter menu, or 0
 };
 
 namespace field {
@@ -134,16 +134,16 @@ inline constexpr int ScreenCount = 26;
 // ---- The function keys by what they do, as trap numbers (1 to 10 are F1 to F10) ----
 
 namespace key {
-inline constexpr int End = 1;              // F1
-inline constexpr int KeyStrip = 2;         // F2
-inline constexpr int TitleLabel = 3;       // F3
-inline constexpr int IndexCard = 4;        // F4
+inline constexpr int End = 1;                // F1
+inline constexpr int KeyStrip = 2;           // F2
+inline constexpr int TitleLabel = 3;         // F3
+inline constexpr int IndexCard = 4;          // F4
 inline constexpr int PrintInstructions = 5;  // F5, while the instructions are shown
-inline constexpr int AdultFilter = 6;      // F6
-inline constexpr int ShowPurchase = 7;     // F7
-inline constexpr int ChangeViewed = 8;     // F8
-inline constexpr int AddPurchase = 9;      // F9
-inline constexpr int Instructions = 10;    // F10
+inline constexpr int AdultFilter = 6;        // F6
+inline constexpr int ShowPurchase = 7;       // F7
+inline constexpr int ChangeViewed = 8;       // F8
+inline constexpr int AddPurchase = 9;        // F9
+inline constexpr int Instructions = 10;      // F10
 }  // namespace key
 
 }  // namespace catalogue

@@ -92,15 +92,21 @@ const Code* find_stored_code(const CodeTable& table, std::string_view stored) {
   return nullptr;
 }
 
-std::string medium_name(std::string_view code) { return name_or_not_entered(Medium, code); }
+std::string medium_name(std::string_view code) {
+  return name_or_not_entered(Medium, code);
+}
 
 std::string classification_name(std::string_view code) {
   return name_or_not_entered(Classification, code);
 }
 
-std::string sound_name(std::string_view code) { return name_or_not_entered(Sound, code); }
+std::string sound_name(std::string_view code) {
+  return name_or_not_entered(Sound, code);
+}
 
-bool sound_entered(std::string_view code) { return find_code(Sound, code) != nullptr; }
+bool sound_entered(std::string_view code) {
+  return find_code(Sound, code) != nullptr;
+}
 
 const Code* find_rating(std::string_view typed) {
   for (const Code& row : Rating.codes)
@@ -119,7 +125,9 @@ std::string rating_name(std::string_view code) {
   return std::string(found ? found->name : shown);
 }
 
-bool known_rating(std::string_view code) { return find_code(Rating, code) != nullptr; }
+bool known_rating(std::string_view code) {
+  return find_code(Rating, code) != nullptr;
+}
 
 bool adult_rating(std::string_view stored) {
   const Code* found = find_stored_code(Rating, stored);

@@ -6,7 +6,9 @@ void code_list(Program& p, const catalogue::CodeTable& table, int row, int col) 
   for (const catalogue::Code& code : table.codes) p.screen.print_at(row++, col, code.list_line);
 }
 
-void medium_list(Program& p) { code_list(p, catalogue::Medium, 10, 20); }
+void medium_list(Program& p) {
+  code_list(p, catalogue::Medium, 10, 20);
+}
 
 void rating_list(Program& p) {
   constexpr int DashColumn = 30;

@@ -80,9 +80,8 @@ std::string code_field(Program& p, const Label& label, int col, char erased, cha
 
 void title_and_artist(Program& p) {
   auto& title = p.store.title;
-  std::string typed =
-      typed_field(p, {{5, 5, "PROGRAM TITLE"}}, 5, 25, field::Title.width,
-                  console::title_field_rules());
+  std::string typed = typed_field(p, {{5, 5, "PROGRAM TITLE"}}, 5, 25, field::Title.width,
+                                  console::title_field_rules());
   const auto first = typed.find_first_not_of(' ');
   typed = padded(first == std::string::npos ? "" : typed.substr(first), field::Title.width);
   echo(p, 5, 25, typed);
@@ -98,9 +97,8 @@ void title_and_artist(Program& p) {
 }
 
 void year(Program& p) {
-  std::string typed =
-      typed_field(p, {{7, 53, "PROGRAM DATE"}}, 7, 69, field::Year.width,
-                  console::year_field_rules());
+  std::string typed = typed_field(p, {{7, 53, "PROGRAM DATE"}}, 7, 69, field::Year.width,
+                                  console::year_field_rules());
   if (only_zeros(typed)) {
     typed = "00";
     echo(p, 7, 69, typed);

@@ -2,8 +2,8 @@
 #include <fcntl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "ledger/ledger.h"
@@ -115,7 +115,8 @@ std::string stored_date(std::string_view iso) {
 }
 
 std::string file_date(std::string_view stored) {
-  if (stored == store::NoPurchaseDate || stored == "000000" || platform::trim(stored).empty()) return "";
+  if (stored == store::NoPurchaseDate || stored == "000000" || platform::trim(stored).empty())
+    return "";
   if (!all_digits(stored)) return platform::cp437_to_utf8(platform::trim(stored));
   return "19" + std::string(stored.substr(4, 2)) + "-" + std::string(stored.substr(0, 2)) + "-" +
          std::string(stored.substr(2, 2));

@@ -17,7 +17,9 @@ std::string query_help() {
     fields += name;
   }
   return "Bare words match the title, artist and both descriptions, case-insensitively.\n"
-         "field:value limits a term to one field, of:\n  " + fields + ".\n"
+         "field:value limits a term to one field, of:\n  " +
+         fields +
+         ".\n"
          "a..b, a.. and ..b are ranges of numbers and dates (year:1980..1989,\n"
          "viewed:..2025-12-31, time:90..); a date may be a year or a month (bought:1991).\n"
          "^ negates a term; terms side by side must all hold; a comma separates\n"
@@ -69,8 +71,9 @@ std::function<std::optional<int>()> add_ledger_commands(CLI::App& app, const Con
       ->type_name("DATE");
 
   CLI::App* loans = app.add_subcommand("loans", "List the titles that are out, by number.");
-  loans->footer("Each with its borrower, the lending date and the due date; overdue ones are "
-                "marked.");
+  loans->footer(
+      "Each with its borrower, the lending date and the due date; overdue ones are "
+      "marked.");
   loans->add_flag("--overdue", choices->loans.overdue_only, "only those past their due date");
   loans->add_option("--format", choices->loans_format, "text (the default), csv or json")
       ->check(formats)
@@ -85,10 +88,10 @@ std::function<std::optional<int>()> add_ledger_commands(CLI::App& app, const Con
   watched->add_option("--note", choices->watched.note, "a note (at most 200 characters)")
       ->type_name("TEXT");
 
-  CLI::App* history =
-      app.add_subcommand("history", "List the viewings of a title, newest first.");
-  history->footer("With the purchase date, and the catalogue's last-viewed date when the ledger "
-                  "does not\nhold it.");
+  CLI::App* history = app.add_subcommand("history", "List the viewings of a title, newest first.");
+  history->footer(
+      "With the purchase date, and the catalogue's last-viewed date when the ledger "
+      "does not\nhold it.");
   history->add_option("N", choices->history, "the title number")->required()->type_name("");
 
   CLI::App* shelve = app.add_subcommand("shelve", "Record where a title stands.");
@@ -98,8 +101,9 @@ std::function<std::optional<int>()> add_ledger_commands(CLI::App& app, const Con
   shelve->add_flag("--clear", choices->shelve.clear, "forget where it stands");
 
   CLI::App* find = app.add_subcommand("find", "List the titles that match a query.");
-  find->footer(query_help() + "\nThe text form is one title a line with its number, as option 4 "
-                              "lists them.");
+  find->footer(query_help() +
+               "\nThe text form is one title a line with its number, as option 4 "
+               "lists them.");
   find->add_option("QUERY", choices->find.query, "the terms")->type_name("");
   find->add_option("--sort", choices->find.sort,
                    "order by any field, FIELD+ rising (the default)\nor FIELD- falling")
@@ -109,9 +113,10 @@ std::function<std::optional<int>()> add_ledger_commands(CLI::App& app, const Con
       ->type_name("text|csv|json");
 
   CLI::App* stats = app.add_subcommand("stats", "Counts, costs, loans and viewings at a glance.");
-  stats->footer("Counts by medium, program type, decade and rating with bars; total and average\n"
-                "cost; titles on loan and overdue; the most watched, and those never watched or\n"
-                "not watched for a year.");
+  stats->footer(
+      "Counts by medium, program type, decade and rating with bars; total and average\n"
+      "cost; titles on loan and overdue; the most watched, and those never watched or\n"
+      "not watched for a year.");
 
   CLI::App* pick = app.add_subcommand("pick", "Choose one title at random among those matching.");
   pick->footer(query_help());

@@ -48,12 +48,16 @@ const std::vector<Column>& columns() {
   static const std::vector<Column> list{
       {"number", [](const TitleFacts& t) { return std::to_string(t.number); }},
       {"title", [](const TitleFacts& t) { return t.title_text(); }},
-      {"artist", [](const TitleFacts& t) { return platform::cp437_to_utf8(trimmed(t.title.artist())); }},
-      {"medium", [](const TitleFacts& t) { return trimmed(catalogue::medium_name(t.title.medium())); }},
-      {"class", [](const TitleFacts& t) {
+      {"artist",
+       [](const TitleFacts& t) { return platform::cp437_to_utf8(trimmed(t.title.artist())); }},
+      {"medium",
+       [](const TitleFacts& t) { return trimmed(catalogue::medium_name(t.title.medium())); }},
+      {"class",
+       [](const TitleFacts& t) {
          return trimmed(catalogue::classification_name(t.title.classification()));
        }},
-      {"rating", [](const TitleFacts& t) {
+      {"rating",
+       [](const TitleFacts& t) {
          return platform::cp437_to_utf8(catalogue::rating_name(t.title.rating()));
        }},
       {"bought", [](const TitleFacts& t) { return t.bought(); }},
@@ -114,8 +118,8 @@ int find(const Context& context, const FindOptions& options) {
     std::optional<SortOrder> order;
     if (!options.sort.empty()) order = SortOrder::parse(options.sort);
     // One title a line needs nothing of the ledger unless the query or the order does.
-    const bool with_ledger = options.format != Format::Text || query.uses_ledger() ||
-                             (order && order->uses_ledger());
+    const bool with_ledger =
+        options.format != Format::Text || query.uses_ledger() || (order && order->uses_ledger());
     auto titles = matching(context, query, with_ledger);
     if (!titles) return Refused;
     if (order) order->sort(*titles);
@@ -169,7 +173,8 @@ std::string table(const std::string& heading, const Counts& counts) {
   for (const auto& [name, n] : counts) {
     char line[64];
     std::snprintf(line, sizeof line, "  %-16s %5d  ", name.c_str(), n);
-    text += line + std::string(static_cast<std::size_t>((n * BarWidth + most - 1) / most), '#') + "\n";
+    text +=
+        line + std::string(static_cast<std::size_t>((n * BarWidth + most - 1) / most), '#') + "\n";
   }
   return text + "\n";
 }

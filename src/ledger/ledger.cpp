@@ -121,8 +121,12 @@ class Transaction {
 };
 
 Loan loan_from(const Statement& row) {
-  return Loan{static_cast<int>(row.integer(0)), row.text(1), row.text(2),
-              row.text(3),                      row.text(4), row.text(5)};
+  return Loan{static_cast<int>(row.integer(0)),
+              row.text(1),
+              row.text(2),
+              row.text(3),
+              row.text(4),
+              row.text(5)};
 }
 
 constexpr const char* LoanColumns =
@@ -204,9 +208,9 @@ std::optional<Loan> Ledger::current_loan(int number) const {
 std::vector<Viewing> Ledger::viewings(int number) const {
   std::vector<Viewing> found;
   if (!db_) return found;
-  Statement row(db_->db,
-                (std::string(ViewingColumns) + "AND number = ? ORDER BY date DESC, rowid DESC")
-                    .c_str());
+  Statement row(
+      db_->db,
+      (std::string(ViewingColumns) + "AND number = ? ORDER BY date DESC, rowid DESC").c_str());
   row.bind(1, number);
   while (row.step()) found.push_back(viewing_from(row));
   return found;
@@ -224,9 +228,9 @@ std::vector<Loan> Ledger::loans() const {
 std::vector<Loan> Ledger::loan_history(int number) const {
   std::vector<Loan> found;
   if (!db_) return found;
-  Statement row(db_->db,
-                (std::string(LoanColumns) + "WHERE number = ? ORDER BY lent_on DESC, rowid DESC")
-                    .c_str());
+  Statement row(
+      db_->db,
+      (std::string(LoanColumns) + "WHERE number = ? ORDER BY lent_on DESC, rowid DESC").c_str());
   row.bind(1, number);
   while (row.step()) found.push_back(loan_from(row));
   return found;
@@ -248,9 +252,8 @@ std::map<int, TitleLedger> Ledger::all() const {
     if (loan.returned_on.empty()) title.loan = loan;
     title.loans.push_back(std::move(loan));
   }
-  Statement viewings(db_->db,
-                     (std::string(ViewingColumns) + "ORDER BY number, date DESC, rowid DESC")
-                         .c_str());
+  Statement viewings(
+      db_->db, (std::string(ViewingColumns) + "ORDER BY number, date DESC, rowid DESC").c_str());
   while (viewings.step()) {
     Viewing viewing = viewing_from(viewings);
     rows[viewing.number].viewings.push_back(std::move(viewing));
@@ -321,7 +324,8 @@ void Ledger::settle_viewings(const std::map<int, std::string>& stored_last_viewe
     Statement pending(db_->db, "SELECT rowid, number, date FROM viewings WHERE pending = 1");
     while (pending.step()) {
       auto last = stored_last_viewed.find(static_cast<int>(pending.integer(1)));
-      bool landed = last != stored_last_viewed.end() && last->second == stored_date(pending.text(2));
+      bool landed =
+          last != stored_last_viewed.end() && last->second == stored_date(pending.text(2));
       decided.emplace_back(pending.integer(0), landed);
     }
   }
@@ -345,8 +349,9 @@ void Ledger::add_viewing(int number, const std::string& title, const std::string
 
 void Ledger::forget_title(int number) {
   Transaction transaction(db_->db);
-  for (const char* sql : {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
-                          "DELETE FROM viewings WHERE number = ?"}) {
+  for (const char* sql :
+       {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
+        "DELETE FROM viewings WHERE number = ?"}) {
     Statement remove(db_->db, sql);
     remove.bind(1, number).step();
   }
@@ -375,9 +380,9 @@ std::vector<StaleRow> Ledger::stale_rows(const std::map<int, std::string>& title
   if (!db_) return stale;
   for (const char* table : {"loans", "places", "viewings"}) {
     // The table names are this program's own, never input.
-    Statement rows(db_->db,
-                   (std::string("SELECT rowid, number, title FROM ") + table + " ORDER BY number, rowid")
-                       .c_str());
+    Statement rows(db_->db, (std::string("SELECT rowid, number, title FROM ") + table +
+                             " ORDER BY number, rowid")
+                                .c_str());
     while (rows.step()) {
       int number = static_cast<int>(rows.integer(1));
       auto in_use = titles.find(number);
@@ -414,8 +419,8 @@ void Ledger::back_up(const std::string& path) const {
   std::filesystem::remove(path, ignored);
   if (!db_) return;
   Database copy;
-  int code = sqlite3_open_v2(path.c_str(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+  int code =
+      sqlite3_open_v2(path.c_str(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) fail(copy.db, code);
   sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", db_->db, "main");
   if (backup == nullptr) fail(copy.db, sqlite3_errcode(copy.db));
@@ -427,9 +432,9 @@ void Ledger::back_up(const std::string& path) const {
 void Ledger::replace_titles(const std::map<int, TitleLedger>& titles) {
   Transaction transaction(db_->db);
   for (const auto& [number, rows] : titles) {
-    for (const char* sql : {"DELETE FROM loans WHERE number = ?",
-                            "DELETE FROM places WHERE number = ?",
-                            "DELETE FROM viewings WHERE number = ?"}) {
+    for (const char* sql :
+         {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
+          "DELETE FROM viewings WHERE number = ?"}) {
       Statement remove(db_->db, sql);
       remove.bind(1, number).step();
     }

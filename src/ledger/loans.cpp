@@ -73,8 +73,8 @@ int give_back(const Context& context, const ReturnOptions& options) {
   if (*returned_on < loan->lent_on)
     return context.refuse("the return date " + *returned_on + " is before the lending date " +
                           loan->lent_on);
-  int status = write_or_refuse(
-      context, [&] { session->ledger->give_back(title->number, *returned_on); });
+  int status =
+      write_or_refuse(context, [&] { session->ledger->give_back(title->number, *returned_on); });
   if (status != 0) return status;
   context.out << named(*title) << " returned by " << loan->borrower << " on " << *returned_on
               << "\n";
@@ -117,7 +117,8 @@ int list_loans(const Context& context, const LoansOptions& options) {
                         {"title", title.title_text()},
                         {"borrower", loan.borrower},
                         {"lent_on", loan.lent_on},
-                        {"due_on", loan.due_on.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(loan.due_on)},
+                        {"due_on", loan.due_on.empty() ? nlohmann::ordered_json()
+                                                       : nlohmann::ordered_json(loan.due_on)},
                         {"overdue", late}});
         break;
     }

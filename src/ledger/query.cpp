@@ -12,8 +12,24 @@ namespace ledger {
 namespace {
 
 enum class Field {
-  Title, Artist, Year, Medium, Class, Chroma, Rating, Sound, Nr, Counter, Time, Cost, Bought,
-  Viewed, Place, Borrower, OnLoan, Words
+  Title,
+  Artist,
+  Year,
+  Medium,
+  Class,
+  Chroma,
+  Rating,
+  Sound,
+  Nr,
+  Counter,
+  Time,
+  Cost,
+  Bought,
+  Viewed,
+  Place,
+  Borrower,
+  OnLoan,
+  Words
 };
 enum class Kind { Text, Code, Number, Date, YesNo };
 
@@ -24,14 +40,22 @@ struct FieldInfo {
 };
 
 constexpr std::array<FieldInfo, 17> Fields{{
-    {"title", Field::Title, Kind::Text},      {"artist", Field::Artist, Kind::Text},
-    {"year", Field::Year, Kind::Number},      {"medium", Field::Medium, Kind::Code},
-    {"class", Field::Class, Kind::Code},      {"chroma", Field::Chroma, Kind::Code},
-    {"rating", Field::Rating, Kind::Code},    {"sound", Field::Sound, Kind::Code},
-    {"nr", Field::Nr, Kind::Code},            {"counter", Field::Counter, Kind::Number},
-    {"time", Field::Time, Kind::Number},      {"cost", Field::Cost, Kind::Number},
-    {"bought", Field::Bought, Kind::Date},    {"viewed", Field::Viewed, Kind::Date},
-    {"place", Field::Place, Kind::Text},      {"borrower", Field::Borrower, Kind::Text},
+    {"title", Field::Title, Kind::Text},
+    {"artist", Field::Artist, Kind::Text},
+    {"year", Field::Year, Kind::Number},
+    {"medium", Field::Medium, Kind::Code},
+    {"class", Field::Class, Kind::Code},
+    {"chroma", Field::Chroma, Kind::Code},
+    {"rating", Field::Rating, Kind::Code},
+    {"sound", Field::Sound, Kind::Code},
+    {"nr", Field::Nr, Kind::Code},
+    {"counter", Field::Counter, Kind::Number},
+    {"time", Field::Time, Kind::Number},
+    {"cost", Field::Cost, Kind::Number},
+    {"bought", Field::Bought, Kind::Date},
+    {"viewed", Field::Viewed, Kind::Date},
+    {"place", Field::Place, Kind::Text},
+    {"borrower", Field::Borrower, Kind::Text},
     {"on-loan", Field::OnLoan, Kind::YesNo},
 }};
 
@@ -212,7 +236,8 @@ const FieldInfo* field_named(const std::string& name) {
 
 std::string field_list() {
   std::string names;
-  for (const FieldInfo& info : Fields) names += (names.empty() ? "" : ", ") + std::string(info.name);
+  for (const FieldInfo& info : Fields)
+    names += (names.empty() ? "" : ", ") + std::string(info.name);
   return names;
 }
 
@@ -228,9 +253,7 @@ struct Query::Term {
   std::string first_day, last_day;
   bool yes = false;
 
-  bool holds(const TitleFacts& facts, Words& words) const {
-    return negated != test(facts, words);
-  }
+  bool holds(const TitleFacts& facts, Words& words) const { return negated != test(facts, words); }
 
   bool test(const TitleFacts& facts, Words& words) const {
     switch (kind) {
@@ -306,10 +329,12 @@ std::shared_ptr<const Term> parse_term(const std::string& typed, std::string wor
       const bool dates = info->kind == Kind::Date;
       const std::string what = dates ? "a date (2026-12-25, 2026-12, 2026 or today)" : "a number";
       if (dates) {
-        auto start = from.empty() ? std::pair<std::string, std::string>{"0000-01-01", ""}
-                                  : read_date_span(from).value_or(std::pair{std::string(), std::string()});
-        auto end = to.empty() ? std::pair<std::string, std::string>{"", "9999-12-31"}
-                              : read_date_span(to).value_or(std::pair{std::string(), std::string()});
+        auto start = from.empty()
+                         ? std::pair<std::string, std::string>{"0000-01-01", ""}
+                         : read_date_span(from).value_or(std::pair{std::string(), std::string()});
+        auto end = to.empty()
+                       ? std::pair<std::string, std::string>{"", "9999-12-31"}
+                       : read_date_span(to).value_or(std::pair{std::string(), std::string()});
         if (start.first.empty() || end.second.empty())
           refuse((start.first.empty() ? from : to) + " is not " + what);
         term->first_day = start.first;

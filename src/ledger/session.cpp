@@ -14,8 +14,8 @@ int Context::refuse(const std::string& message) const {
 
 std::optional<Session> Session::open(const Context& context, Ledger::Access access) {
   using platform::RecordFile;
-  const std::string titles = RecordFile::resolve(context.files, context.directory,
-                                                 store::TitleFileName);
+  const std::string titles =
+      RecordFile::resolve(context.files, context.directory, store::TitleFileName);
   if (!context.files.is_regular_file(titles)) {
     context.refuse(std::string("there is no catalogue here (no ") + store::TitleFileName + ")");
     return std::nullopt;
@@ -63,8 +63,7 @@ std::optional<Session> Session::open(const Context& context, Ledger::Access acce
 std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
                                               const std::string& directory) {
   std::map<int, std::string> dates;
-  const std::string path =
-      platform::RecordFile::resolve(files, directory, store::PurchaseFileName);
+  const std::string path = platform::RecordFile::resolve(files, directory, store::PurchaseFileName);
   if (!files.is_regular_file(path)) return dates;
   platform::RecordFile file(files, directory, store::PurchaseFileName, store::PurchaseLength);
   file.open();
@@ -72,8 +71,8 @@ std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
   file.close();
   for (std::size_t n = 1; n * store::PurchaseLength <= bytes.size(); ++n) {
     store::PurchaseRecord record;
-    record.assign(std::string_view(bytes).substr((n - 1) * store::PurchaseLength,
-                                                 store::PurchaseLength));
+    record.assign(
+        std::string_view(bytes).substr((n - 1) * store::PurchaseLength, store::PurchaseLength));
     dates[static_cast<int>(n)] = record.last_viewed();
   }
   return dates;
@@ -81,9 +80,9 @@ std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
 
 std::optional<TitleFacts> title_named(const Context& context, const Session& session,
                                       const std::string& typed) {
-  const bool digits = !typed.empty() && typed.size() <= 4 &&
-                      std::all_of(typed.begin(), typed.end(),
-                                  [](char ch) { return ch >= '0' && ch <= '9'; });
+  const bool digits =
+      !typed.empty() && typed.size() <= 4 &&
+      std::all_of(typed.begin(), typed.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   const int number = digits ? std::stoi(typed) : 0;
   if (number < 1 || number >= store::LastTitleRecord) {
     context.refuse("\"" + typed + "\" is not a title number (1 to " +
@@ -92,7 +91,8 @@ std::optional<TitleFacts> title_named(const Context& context, const Session& ses
   }
   try {
     auto title = read_title(context.files, context.directory, *session.ledger, number);
-    if (!title) context.refuse("there is no title " + std::to_string(number) + " (the slot is free)");
+    if (!title)
+      context.refuse("there is no title " + std::to_string(number) + " (the slot is free)");
     return title;
   } catch (const platform::DeviceError&) {
     context.refuse("cannot read the catalogue");
@@ -105,12 +105,17 @@ std::string text_fault(const std::string& text, const std::string& what, std::si
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC2 ? 2
+                                              : 0;
     if (length == 0 || i + length > text.size()) return what + " is not UTF-8 text";
     for (std::size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
         return what + " is not UTF-8 text";
-    if (lead < 0x20 || lead == 0x7F || (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0))
+    if (lead < 0x20 || lead == 0x7F ||
+        (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0))
       return what + " holds a control character";
     i += length;
   }

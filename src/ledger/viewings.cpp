@@ -61,7 +61,8 @@ int watched(const Context& context, const WatchedOptions& options) {
   std::string date = today();
   if (!options.on.empty()) {
     auto typed = parse_date(options.on);
-    if (!typed) return context.refuse("--on " + options.on + " is not a date (use 2026-12-25 or today)");
+    if (!typed)
+      return context.refuse("--on " + options.on + " is not a date (use 2026-12-25 or today)");
     date = *typed;
   }
   if (!options.note.empty())
@@ -72,7 +73,8 @@ int watched(const Context& context, const WatchedOptions& options) {
   // the purchase file holds, so the two always end up agreeing.
   Ledger& ledger = *session->ledger;
   try {
-    const auto row = ledger.add_pending_viewing(title->number, title->title_text(), date, options.note);
+    const auto row =
+        ledger.add_pending_viewing(title->number, title->title_text(), date, options.note);
     try {
       write_last_viewed(context.files, context.directory, title->number, stored_date(date));
     } catch (const platform::DeviceError&) {

@@ -164,8 +164,8 @@ void show_title(Program& p) {
     console::show_screen(p, catalogue::SortingFrame);
     console::resume_key_strip(p);
   }
-  for (int trap : {key::TitleLabel, key::IndexCard, key::ShowPurchase, key::ChangeViewed,
-                   key::AddPurchase})
+  for (int trap :
+       {key::TitleLabel, key::IndexCard, key::ShowPurchase, key::ChangeViewed, key::AddPurchase})
     p.keyboard.disable(trap);
 }
 

@@ -79,7 +79,9 @@ struct Entry {
   std::string_view marker{};
 };
 
-std::optional<std::string> as_typed(const std::string& typed) { return typed; }
+std::optional<std::string> as_typed(const std::string& typed) {
+  return typed;
+}
 void no_list(Program&) {}
 
 // The form of one letter: the current value and the prompt over the reel frame, the list of
@@ -111,8 +113,12 @@ std::optional<std::string> rating_stored(const std::string& typed) {
   return catalogue::rating_code(typed);
 }
 
-void chroma_list(Program& p) { entry::code_list(p, catalogue::Chroma, 15, 26); }
-void sound_list(Program& p) { entry::code_list(p, catalogue::Sound, 10, 22); }
+void chroma_list(Program& p) {
+  entry::code_list(p, catalogue::Chroma, 15, 26);
+}
+void sound_list(Program& p) {
+  entry::code_list(p, catalogue::Sound, 10, 22);
+}
 void classification_list(Program& p) {
   console::show_screen(p, catalogue::ClassificationList);
 }
@@ -167,7 +173,8 @@ const std::vector<ChangeForm>& change_forms() {
        .value_line = {0, 0, " min."},
        .enter = {8, 20, "Enter New Running Time..."},
        .entry = {5, 40, field::RunningTime.width},
-       .rules = {.taken = "0123456789", .refused = RefusedKey::Ends,
+       .rules = {.taken = "0123456789",
+                 .refused = RefusedKey::Ends,
                  .end = FieldEnd::OnKeyAfterLast},
        .set = &TitleRecord::set_running_time},
       {.letter = field::CounterIndex.letter,
@@ -200,9 +207,10 @@ const std::vector<ChangeForm>& change_forms() {
        .set = &TitleRecord::set_sound},
       {.letter = field::NoiseReduction.letter,
        .current = {5, 20, "Noise Reduction/Expansion is..."},
-       .value = [](T t) {
-         return t.noise_reduction() + catalogue::noise_reduction_change(t.noise_reduction());
-       },
+       .value =
+           [](T t) {
+             return t.noise_reduction() + catalogue::noise_reduction_change(t.noise_reduction());
+           },
        .value_at = ValueAt::Below,
        .value_line = {6, 50, ""},
        .enter = {8, 20, "Enter Noise reduction (Y/N)..."},

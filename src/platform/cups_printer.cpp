@@ -326,8 +326,8 @@ bool CupsPrinterSink::watching() {
   const auto step = std::max(timing_.poll, std::chrono::milliseconds(1));
   wait(step);
   watched_ += step;
-  processing_ = state.job_state == IPP_JSTATE_PROCESSING ? processing_ + step
-                                                         : std::chrono::milliseconds{0};
+  processing_ =
+      state.job_state == IPP_JSTATE_PROCESSING ? processing_ + step : std::chrono::milliseconds{0};
   return true;
 }
 

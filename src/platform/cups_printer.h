@@ -90,9 +90,9 @@ class CupsPrinterSink : public PrinterSink {
   std::unique_ptr<Cups> cups_;  // opened at the first print
   http_t* http_ = nullptr;
   std::string destination_;
-  bool checked_ = false;    // the destination was looked at for this printout
-  bool driver_ = false;     // the queue has a driver: the printout is kept for send_pages
-  std::string pages_;       // a driver queue's printout so far
+  bool checked_ = false;  // the destination was looked at for this printout
+  bool driver_ = false;   // the queue has a driver: the printout is kept for send_pages
+  std::string pages_;     // a driver queue's printout so far
   bool paper_before_job_ = false;
   int job_ = 0;
   bool document_open_ = false;

@@ -37,8 +37,8 @@ bool Keyboard::is_enabled(int trap) const {
 void Keyboard::hold_for_window(std::initializer_list<int> live) {
   window_open_ = true;
   for (int trap = 0; trap < Slots; ++trap)
-    held_for_window_[trap] = slots_[trap].held_in_window &&
-                             std::find(live.begin(), live.end(), trap) == live.end();
+    held_for_window_[trap] =
+        slots_[trap].held_in_window && std::find(live.begin(), live.end(), trap) == live.end();
 }
 
 void Keyboard::release_window() {

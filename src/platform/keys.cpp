@@ -75,8 +75,8 @@ std::vector<ScriptItem> parse_key_script(std::string_view text) {
                        return ch >= ' ' && ch < 127;
                      });
         throw ScriptError{plain ? "unknown key {" + std::string(name) + "} in key script"
-                                : "unknown key name at byte " + std::to_string(i - name.size() - 1) +
-                                      " of the key script"};
+                                : "unknown key name at byte " +
+                                      std::to_string(i - name.size() - 1) + " of the key script"};
       }
       continue;
     }
@@ -91,8 +91,7 @@ std::vector<ScriptItem> parse_key_script(std::string_view text) {
     if (!code) {
       char name[16];
       std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*ch));
-      throw ScriptError{"key script character " + std::string(name) +
-                        " has no code page 437 key"};
+      throw ScriptError{"key script character " + std::string(name) + " has no code page 437 key"};
     }
     items.push_back({Key(1, static_cast<char>(*code))});
   }

@@ -201,8 +201,7 @@ std::optional<std::string> RecordFile::read(int n) {
 std::string RecordFile::read_run(int first, int count) {
   if (!is_open()) throw DeviceError{error::BadFileNumber};
   off_t offset = offset_of(first);
-  std::string bytes =
-      read_bytes(offset, static_cast<std::size_t>(std::max(count, 0)) * length_);
+  std::string bytes = read_bytes(offset, static_cast<std::size_t>(std::max(count, 0)) * length_);
   end_of_file_ = bytes.size() < static_cast<std::size_t>(std::max(count, 0)) * length_;
   bytes.resize(bytes.size() - bytes.size() % static_cast<std::size_t>(length_));
   return bytes;

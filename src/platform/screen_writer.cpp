@@ -128,8 +128,8 @@ void ScreenWriter::draw(std::string& out, const Grid& grid, int top, int left, i
       if (!everything_ && now[c] == before[c]) continue;
       const int col = left + c;
       if (codes_.last_cell_scrolls && r == Rows - 1 && col == columns - 1) continue;
-      const bool near = at_ && at_->row == row && at_->col <= col &&
-                        col - at_->col <= LongestRewrite;
+      const bool near =
+          at_ && at_->row == row && at_->col <= col && col - at_->col <= LongestRewrite;
       if (near) {
         for (int gap = at_->col - left; gap < c; ++gap)
           put(out, now[gap], row, left + gap, columns);
@@ -148,8 +148,7 @@ void ScreenWriter::draw(std::string& out, const Grid& grid, int top, int left, i
   }
 }
 
-void ScreenWriter::draw_lines(std::string& out, const std::vector<Line>& lines,
-                              bool cursor_shown) {
+void ScreenWriter::draw_lines(std::string& out, const std::vector<Line>& lines, bool cursor_shown) {
   set_cursor(out, cursor_shown);
   start_over(out);
   for (const Line& line : lines) {

@@ -23,7 +23,7 @@ struct TerminalCodes {
   std::string reset;           // sgr0
   std::string bold, blink, reverse;
   std::string line_drawing_on, line_drawing_off, line_drawing_enable;  // smacs, rmacs, enacs
-  std::string cursor_visible, cursor_invisible;                         // cnorm, civis
+  std::string cursor_visible, cursor_invisible;                        // cnorm, civis
   std::string clear;
   ColourDepth depth = ColourDepth::None;
   // Writing the bottom right cell would scroll the screen (automatic margins without the

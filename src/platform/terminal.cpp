@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <clocale>
 #include <condition_variable>
-#include <cstdint>
-#include <mutex>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,8 +72,7 @@ TerminalGlyph narrow(std::uint8_t code, std::string_view line_drawing_pairs) {
 }
 
 std::array<TerminalGlyph, 256> make_glyphs(bool utf8_text) {
-  const std::string pairs =
-      capability("smacs").empty() ? std::string() : capability("acsc");
+  const std::string pairs = capability("smacs").empty() ? std::string() : capability("acsc");
   std::array<TerminalGlyph, 256> glyphs;
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
@@ -346,8 +345,8 @@ void Terminal::State::paint(const Snapshot& snapshot, int rings) {
       std::optional<ScreenWriter::Cursor> cursor;
       if (frame.cursor_shown) {
         const int scale = frame.columns == 40 ? 2 : 1;
-        cursor = ScreenWriter::Cursor{top + frame.cursor_row - 1,
-                                      left + (frame.cursor_col - 1) * scale};
+        cursor =
+            ScreenWriter::Cursor{top + frame.cursor_row - 1, left + (frame.cursor_col - 1) * scale};
       }
       s.fill_grid(snapshot);
       s.writer->draw(s.out, s.grid, top, left, frame.cols, cursor);

@@ -47,7 +47,7 @@ int curses_colour(int pc_colour) {
 }
 
 ColourDepth colour_depth(int colours) {
-  return colours >= 16 ? ColourDepth::Sixteen
+  return colours >= 16  ? ColourDepth::Sixteen
          : colours >= 8 ? ColourDepth::Eight
                         : ColourDepth::None;
 }

@@ -22,9 +22,9 @@ using platform::RecordFile;
 constexpr std::array<const char*, 3> DataFiles = {TitleFileName, ExtendedFileName,
                                                   PurchaseFileName};
 constexpr std::string_view FrameMagic = "RCJ1";
-constexpr std::size_t FrameHeader = 12;   // magic, payload length, checksum
+constexpr std::size_t FrameHeader = 12;    // magic, payload length, checksum
 constexpr std::size_t PayloadHeader = 17;  // file number, old length, offset
-constexpr int RecordLimit = 32767;        // the highest record number a file is written at
+constexpr int RecordLimit = 32767;         // the highest record number a file is written at
 
 void check(long status) {
   if (status < 0) throw DeviceError{platform::file_error_number(static_cast<int>(-status))};
@@ -105,8 +105,8 @@ std::string read_whole(FileSystem& files, const std::string& path) {
   std::string bytes(static_cast<std::size_t>(std::max<off_t>(size, 0)), '\0');
   long status = size < 0 ? size : 0;
   for (std::size_t done = 0; status == 0 && done < bytes.size();) {
-    ssize_t got = files.pread(fd, bytes.data() + done, bytes.size() - done,
-                              static_cast<off_t>(done));
+    ssize_t got =
+        files.pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (got == -EINTR) continue;
     if (got < 0) status = got;
     if (got <= 0) {

@@ -113,13 +113,17 @@ void Checker::check_ledger(const std::string& directory) {
     return;
   }
   for (const ledger::StaleRow& row : stale_rows) {
-    const std::string kind = row.table == "loans" ? "a loan" : row.table == "places" ? "a place" : "a viewing";
+    const std::string kind = row.table == "loans"    ? "a loan"
+                             : row.table == "places" ? "a place"
+                                                     : "a viewing";
     const std::string slot = "slot " + std::to_string(row.number);
-    findings.push_back({name + ": " + kind + " of title " + std::to_string(row.number) + " (\"" +
-                            row.title + "\"), but " + slot +
-                            (row.slot_free ? " is free"
-                                           : " holds \"" + ledger::recorded_title(catalogue.title(row.number)) + "\""),
-                        true, false, true});
+    findings.push_back(
+        {name + ": " + kind + " of title " + std::to_string(row.number) + " (\"" + row.title +
+             "\"), but " + slot +
+             (row.slot_free
+                  ? " is free"
+                  : " holds \"" + ledger::recorded_title(catalogue.title(row.number)) + "\""),
+         true, false, true});
   }
   if (pending_viewings > 0)
     findings.push_back({name + ": " + std::to_string(pending_viewings) +
@@ -216,9 +220,9 @@ void Checker::check_title_fields(int n, const store::TitleRecord& title) {
   if (!catalogue::find_stored_code(catalogue::Rating, title.rating()))
     find(where + "rating " + quoted(title.rating()) + " is not in its code table");
   std::string year = title.year();
-  bool year_reads = year == "  " ||
-                    (std::isdigit(static_cast<unsigned char>(year[0])) &&
-                     (std::isdigit(static_cast<unsigned char>(year[1])) || year[1] == ' '));
+  bool year_reads =
+      year == "  " || (std::isdigit(static_cast<unsigned char>(year[0])) &&
+                       (std::isdigit(static_cast<unsigned char>(year[1])) || year[1] == ' '));
   typed("year", year, year_reads, "is not a number, kept as typed");
   typed("running time", title.running_time(), reads_as(title.running_time(), "0123456789"),
         "is not a number, kept as typed");
@@ -412,8 +416,7 @@ int check_catalogue(platform::FileSystem& files, const std::string& directory, b
   const bool blocked = directory_in_place(catalogue).has_value();
   const bool files_mended =
       mend && in_files > 0 && !blocked && repair(files, directory, checker, err);
-  const bool ledger_mended = mend && in_ledger > 0 && !blocked &&
-                             (in_files == 0 || files_mended) &&
+  const bool ledger_mended = mend && in_ledger > 0 && !blocked && (in_files == 0 || files_mended) &&
                              repair_ledger(directory, checker, err);
   const bool mended = files_mended || ledger_mended;
   for (const Finding& finding : checker.findings) {

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/errors.h"
 #include "platform/cp437.h"
+#include "platform/errors.h"
 #include "tools/internal.h"
 #include "tools/json_scan.h"
 #include "tools/tools.h"
@@ -198,8 +198,10 @@ class JsonTitles {
   bool end_array() { return close(); }
   bool key(std::string& name) {
     if (telling_) member_ = name;
-    if (depth_ == 2) key_ = std::move(name);
-    else if (!kept_.empty()) kept_key_ = std::move(name);
+    if (depth_ == 2)
+      key_ = std::move(name);
+    else if (!kept_.empty())
+      kept_key_ = std::move(name);
     return true;
   }
   template <typename Exception>
@@ -574,7 +576,8 @@ bool write_ledger(const std::string& directory, const std::vector<NewTitle>& tit
   bool any = false;
   for (const NewTitle& title : titles) {
     rows[title.number] = title.ledger;
-    any = any || title.ledger.place || !title.ledger.loans.empty() || !title.ledger.viewings.empty();
+    any =
+        any || title.ledger.place || !title.ledger.loans.empty() || !title.ledger.viewings.empty();
   }
   std::error_code ignored;
   if (!any && !std::filesystem::exists(ledger::Ledger::path_in(directory), ignored)) return true;

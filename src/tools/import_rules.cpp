@@ -222,7 +222,8 @@ void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {
   std::string typed = rules.word(Cost);
   auto cost = typed.empty() ? store::cost_text("") : stored_cost(typed);
   if (!cost)
-    rules.refuse(Cost, shown(typed) + " is not a cost of digits with at most one decimal point "
+    rules.refuse(Cost, shown(typed) +
+                           " is not a cost of digits with at most one decimal point "
                            "in 8 characters");
   if (!purchased || !last_viewed || !cost) return;
   purchase.set_purchased(*purchased);

@@ -4,9 +4,9 @@
 // a syntax error, an escape it does not know, a number it would not read exactly the same; the
 // caller then reads the text again with nlohmann's parser, whose verdict and messages stand.
 #include <charconv>
-#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -53,8 +53,7 @@ class LedgerRules {
     if (!loan.returned_on.empty() && loan.returned_on < loan.lent_on)
       refuse(field,
              "the return date " + loan.returned_on + " is before the lending date " + loan.lent_on);
-    if (loan.returned_on.empty() && rows.loan)
-      refuse(field, "a title is on one loan at a time");
+    if (loan.returned_on.empty() && rows.loan) refuse(field, "a title is on one loan at a time");
     loan.title = title_;
     if (loan.returned_on.empty()) rows.loan = loan;
     rows.loans.push_back(std::move(loan));
@@ -82,7 +81,8 @@ void take_csv_columns(const ImportRow& row, LedgerRules& rules) {
     if (values[OnLoanTo].empty() || values[LentOn].empty())
       rules.refuse(column_name(OnLoanTo), "a loan needs both on_loan_to and lent_on");
     else
-      rules.loan(column_name(OnLoanTo), {0, "", values[OnLoanTo], values[LentOn], values[DueOn], ""});
+      rules.loan(column_name(OnLoanTo),
+                 {0, "", values[OnLoanTo], values[LentOn], values[DueOn], ""});
   }
   // Written newest first, one a line; kept in that order.
   std::string_view lines = values[Viewings];
@@ -118,7 +118,8 @@ bool only_members(const nlohmann::json& object, std::initializer_list<const char
     return false;
   }
   for (const auto& [name, value] : object.items())
-    if (std::none_of(names.begin(), names.end(), [&](const char* known) { return name == known; })) {
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const char* known) { return name == known; })) {
       rules.refuse(field, name + " is not a member of a " + field + " entry");
       return false;
     }
@@ -127,7 +128,8 @@ bool only_members(const nlohmann::json& object, std::initializer_list<const char
 
 void take_json_arrays(const ImportRow& row, LedgerRules& rules) {
   if (row.loans != nullptr && !row.loans->is_null()) {
-    if (!row.loans->is_array()) rules.refuse("loans", "is not an array");
+    if (!row.loans->is_array())
+      rules.refuse("loans", "is not an array");
     else
       for (const nlohmann::json& loan : *row.loans)
         if (only_members(loan, {"borrower", "lent_on", "due_on", "returned_on"}, "loans", rules))
@@ -137,7 +139,8 @@ void take_json_arrays(const ImportRow& row, LedgerRules& rules) {
                                member(loan, "returned_on", "loans", rules)});
   }
   if (row.viewings != nullptr && !row.viewings->is_null()) {
-    if (!row.viewings->is_array()) rules.refuse("viewings", "is not an array");
+    if (!row.viewings->is_array())
+      rules.refuse("viewings", "is not an array");
     else
       for (const nlohmann::json& viewing : *row.viewings)
         if (only_members(viewing, {"date", "note"}, "viewings", rules))
@@ -166,7 +169,8 @@ void add_ledger_columns(TitleRow& row, const ledger::TitleLedger& rows,
 
 void append_ledger_members(std::string& out, const ledger::TitleLedger& rows) {
   nlohmann::ordered_json title;
-  title["place"] = rows.place ? nlohmann::ordered_json(rows.place->place) : nlohmann::ordered_json();
+  title["place"] =
+      rows.place ? nlohmann::ordered_json(rows.place->place) : nlohmann::ordered_json();
   auto loans = nlohmann::ordered_json::array();
   for (const ledger::Loan& loan : rows.loans)
     loans.push_back({{"borrower", loan.borrower},
@@ -209,8 +213,7 @@ bool viewing_given(const ImportRow& row, const std::string& date) {
 
 bool take_ledger_rows(const ImportRow& row, NewTitle& title, std::vector<Refusal>& refused) {
   LedgerRules rules(row, refused, ledger::recorded_title(title.title));
-  if (row.loans != nullptr || row.viewings != nullptr)
-    take_json_arrays(row, rules);
+  if (row.loans != nullptr || row.viewings != nullptr) take_json_arrays(row, rules);
   take_csv_columns(row, rules);
   if (!rules.accepted()) return false;
   title.ledger = std::move(rules.rows);

@@ -47,12 +47,12 @@ TEST(NewTitleFormPicture, FrameDividersAndJunctions) {
             Shade + " ╠" + times(H, 35) + "╦" + times(H, 10) + "╩" + times(H, 25) + "╣ " + Shade);
   EXPECT_EQ(row_text(s, 14, 1, 41), Shade + " ╠" + times(H, 35) + "╣ ");
   EXPECT_EQ(row_text(s, 16), Shade + " ╠" + times(H, 15) + "╦" + times(H, 19) + "╬" + times(H, 20) +
-                            "╦" + times(H, 15) + "╣ " + Shade);
+                                 "╦" + times(H, 15) + "╣ " + Shade);
   EXPECT_EQ(row_text(s, 19, 1, 41), Shade + " ╠" + times(H, 15) + "╩" + times(H, 19) + "╣ ");
   EXPECT_EQ(row_text(s, 21), Shade + " ╚" + times(H, 35) + "╣  R - Surround Sound║    N - No" +
-                            spaces(5) + "║ " + Shade);
-  EXPECT_EQ(row_text(s, 22), Shade + "   PROGRAM DESCRIPTION: (Short)" + spaces(6) + "╚" + times(H, 20) +
-                            "╩" + times(H, 15) + "╝ " + Shade);
+                                 spaces(5) + "║ " + Shade);
+  EXPECT_EQ(row_text(s, 22), Shade + "   PROGRAM DESCRIPTION: (Short)" + spaces(6) + "╚" +
+                                 times(H, 20) + "╩" + times(H, 15) + "╝ " + Shade);
   EXPECT_EQ(row_text(s, 23), Shade + times("█", 76) + Shade);
   EXPECT_EQ(row_text(s, 25), times("▓", 80));
 }
@@ -61,22 +61,24 @@ TEST(NewTitleFormPicture, LabelsListsAndWells) {
   TextScreen s = drawn(2);
   const std::string B = "█";
   EXPECT_EQ(row_text(s, 3), Shade + " TITLE # " + times(B, 6) + spaces(10) +
-                           "REELCHRONICLE - NEW TITLE ENTRY" + spaces(20) + Shade);
+                                "REELCHRONICLE - NEW TITLE ENTRY" + spaces(20) + Shade);
   EXPECT_EQ(row_text(s, 5),
             Shade + " ║PROGRAM TITLE:" + spaces(2) + times(B, 52) + spaces(4) + "║ " + Shade);
   EXPECT_EQ(row_text(s, 7), Shade + " ║ARTIST NAME: " + times(B, 33) + "║ PROGRAM DATE: 19" +
-                           times(B, 2) + spaces(6) + "║ " + Shade);
+                                times(B, 2) + spaces(6) + "║ " + Shade);
   EXPECT_EQ(row_text(s, 9), Shade + " ║ PROGRAM MEDIUM:" + times(B, 3) + spaces(16) +
-                           "║ PROGRAM CLASSIFICATION:" + times(B, 3) + spaces(9) + "║ " + Shade);
+                                "║ PROGRAM CLASSIFICATION:" + times(B, 3) + spaces(9) + "║ " +
+                                Shade);
   EXPECT_EQ(row_text(s, 13, 5, 76),
             " U - Umatic Tape  O - Other        ║ M - Musical     H - Home "
             "Movies    ");
-  EXPECT_EQ(row_text(s, 15, 5, 76), " CHROMA: " + times(B, 3) +
-                                   "  B - B & W  C - Color ║ K - Children  P - Sports  U - Music");
+  EXPECT_EQ(
+      row_text(s, 15, 5, 76),
+      " CHROMA: " + times(B, 3) + "  B - B & W  C - Color ║ K - Children  P - Sports  U - Music");
   EXPECT_EQ(row_text(s, 17, 5, 76), " RUNNING TIME: ║   COUNTER/        ║ SOUND:" + times(B, 3) +
-                                   spaces(10) + "║  NOISE" + spaces(8));
+                                        spaces(10) + "║  NOISE" + spaces(8));
   EXPECT_EQ(row_text(s, 18, 5, 76), "    " + times(B, 3) + " min.   ║   INDEX NO.: " + times(B, 4) +
-                                   " ║  M - Mono          ║  REDUCTION/   ");
+                                        " ║  M - Mono          ║  REDUCTION/   ");
   EXPECT_EQ(row_text(s, 19, 62, 76), "  EXPANSION:" + times(B, 3));
   EXPECT_EQ(row_text(s, 20, 5, 40), "     PROGRAM RATING: " + times(B, 4) + spaces(10) + "║");
   expect_attrs(s, {{1, 1, attribute(0, 6)},
@@ -98,7 +100,7 @@ TEST(LayoutChoicePicture, HeadingChoicesAndOrnaments) {
   EXPECT_EQ(row_text(s, 5, 4, 78),
             "ENTER NUMBER OF THE TYPE OF EXTENDED DESCRIPTION DISPLAY YOU WISH TO USE...");
   EXPECT_EQ(row_text(s, 7), spaces(6) + "0 - None" + spaces(11) +
-                           "1 - Vertical            2 - Horizontal" + spaces(17));
+                                "1 - Vertical            2 - Horizontal" + spaces(17));
   EXPECT_EQ(row_text(s, 9, 24, 40), " ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
   EXPECT_EQ(row_text(s, 10, 1, 40), "   ┌" + times("─", 16) + "┐" + spaces(3) + " ◘ ◘ ◘ ◘ ◘ ◘ ◘  ");
   EXPECT_EQ(row_text(s, 11, 47, 69), " ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ◘ ");
@@ -127,7 +129,8 @@ TEST(VerticalLayoutPicture, TwoColumnsOfFiveTemplates) {
     SCOPED_TRACE(r);
     const std::string well = spaces(3) + times("_", 20) + spaces(3);
     EXPECT_EQ(row_text(s, 3 * r + 5), "    ROW " + std::to_string(r) + "→ " + well + "  " + well +
-                                     " ← ROW " + std::to_string(r + 5) + spaces(r == 5 ? 6 : 7));
+                                          " ← ROW " + std::to_string(r + 5) +
+                                          spaces(r == 5 ? 6 : 7));
     EXPECT_EQ(row_text(s, 3 * r + 6), spaces(11) + wells + spaces(15));
   }
   EXPECT_EQ(row_text(s, 22), spaces(80));
@@ -151,8 +154,8 @@ TEST(HorizontalLayoutPicture, FourTemplatesOfFifty) {
   EXPECT_EQ(row_text(s, 9), spaces(80));
   for (int r = 1; r <= 4; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(row_text(s, 3 * r + 8), spaces(7) + "ROW " + std::to_string(r) + " →   " + times("_", 50) +
-                                     spaces(6) + "║║" + spaces(5));
+    EXPECT_EQ(row_text(s, 3 * r + 8), spaces(7) + "ROW " + std::to_string(r) + " →   " +
+                                          times("_", 50) + spaces(6) + "║║" + spaces(5));
   }
   EXPECT_EQ(row_text(s, 21), spaces(73) + "║║" + spaces(5));
   EXPECT_EQ(row_text(s, 23), spaces(14) + times("═", 57) + spaces(2) + "║║" + spaces(5));

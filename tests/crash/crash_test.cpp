@@ -169,12 +169,12 @@ void repair(const TempDir& dir, platform::FileSystem& files) {
 const Scenario Scenarios[] = {
     {"option 1: a title, its table and its purchase", program(new_title())},
     {"F9 on the title display", program("22{Enter}{F9}010291{Enter}{Enter}{Enter}"
-                                                   "{Enter}12.50{Enter}")},
+                                        "{Enter}12.50{Enter}")},
     {"F8 on the title display", program("21{Enter}{F8}050522{Enter}")},
     {"option 7: the short description", program("72{Enter}lA NEW LINE{Enter}")},
     {"option 7 letter M: a table added", program("72{Enter}my1" + ten_rows())},
     {"option 7 letter M: a paragraph changed", program("73{Enter}mnew text{Enter}{Enter}"
-                                                        "{Enter}{Enter}")},
+                                                       "{Enter}{Enter}")},
     {"option 8: a title with its description", program("81{Enter}y")},
     {"option 9", program("9y")},
     {"import", import_titles},

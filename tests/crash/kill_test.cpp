@@ -1,5 +1,6 @@
 // The real program killed with SIGKILL while it imports 50 titles, at moments spread over a
-// little more than the length of an import: opened again, the catalogue holds all 50 titles or none, and is sound.
+// little more than the length of an import: opened again, the catalogue holds all 50 titles or
+// none, and is sound.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,10 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <iostream>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,8 +31,8 @@ constexpr int Titles = 50;
 std::string fifty_titles() {
   std::string csv = "title,extended_form,extended_1,purchased,cost\n";
   for (int n = 1; n <= Titles; ++n)
-    csv += "TITLE " + std::to_string(n) + ",table,row of " + std::to_string(n) +
-           ",1991-01-02,12.50\n";
+    csv +=
+        "TITLE " + std::to_string(n) + ",table,row of " + std::to_string(n) + ",1991-01-02,12.50\n";
   return csv;
 }
 

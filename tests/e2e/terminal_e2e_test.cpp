@@ -157,11 +157,10 @@ class Pane {
       : socket_(dir_.path.filename().string()) {
     if (prepare) prepare(dir_.path.string());
     std::ofstream(dir_.file("tmux.conf")) << "set -g remain-on-exit on\n";
-    std::string command = "LANG=" + locale + " LC_ALL=" + locale + " " +
-                          (term.empty() ? "" : "TERM=" + term + " ") +
-                          quoted(REELCHRONICLE_BINARY) + " " + arguments +
-                          "; status=$?; stty -a > " +
-                          quoted(dir_.file("stty.txt")) + " 2>&1; exit $status";
+    std::string command =
+        "LANG=" + locale + " LC_ALL=" + locale + " " + (term.empty() ? "" : "TERM=" + term + " ") +
+        quoted(REELCHRONICLE_BINARY) + " " + arguments + "; status=$?; stty -a > " +
+        quoted(dir_.file("stty.txt")) + " 2>&1; exit $status";
     started_ = run({"tmux", "-L", socket_, "-f", dir_.file("tmux.conf"), "new-session", "-d", "-c",
                     dir_.path.string(), "-x", "80", "-y", "25", command})
                    .has_value();

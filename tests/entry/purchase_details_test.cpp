@@ -28,7 +28,8 @@ constexpr const char* Bought = "010291123190 12.5   ";
 struct PurchaseDetailsTest : HeadlessTest {
   Catalogue catalogue;
   void SetUp() override {
-    catalogue.titles = {{1, plain_title("BOUGHT")}, {2, plain_title("NOT BOUGHT")}, {3, plain_title("OTHER")}};
+    catalogue.titles = {
+        {1, plain_title("BOUGHT")}, {2, plain_title("NOT BOUGHT")}, {3, plain_title("OTHER")}};
     catalogue.purchases = {{1, Bought}, {3, "111111222222 3      "}};
   }
   Headless& start(const std::string& script,
@@ -278,8 +279,11 @@ TEST_F(PurchaseDetailsTest, AFailureToSaveAsTheProgramEndsIsTold) {
     bool flush_fails;
     const char* end;
     bool warning;  // the screen still stands: the end came from F1 or 0
-  } cases[] = {{true, "{F1}", true},  {true, "{Esc}0", true}, {false, "{F1}", true},
-               {false, "{Esc}0", true}, {false, "", false}};
+  } cases[] = {{true, "{F1}", true},
+               {true, "{Esc}0", true},
+               {false, "{F1}", true},
+               {false, "{Esc}0", true},
+               {false, "", false}};
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.flush_fails ? "flush " : "close ") + each.end);
     FailingPurchaseFile files;

@@ -153,17 +153,17 @@ void import(std::string_view input, tools::Format format) {
 
 void check_records(std::string_view input) {
   auto length = [&](std::size_t at) {
-    return input.size() < at + 2 ? 0u
-                                 : static_cast<unsigned char>(input[at]) |
-                                       static_cast<unsigned>(static_cast<unsigned char>(input[at + 1]))
-                                           << 8;
+    return input.size() < at + 2
+               ? 0u
+               : static_cast<unsigned char>(input[at]) |
+                     static_cast<unsigned>(static_cast<unsigned char>(input[at + 1])) << 8;
   };
   std::size_t titles = length(0), extended = length(2);
   input.remove_prefix(std::min<std::size_t>(4, input.size()));
   MemoryFiles files;
-  for (auto [name, wanted] : {std::pair{store::TitleFileName, titles},
-                              std::pair{store::ExtendedFileName, extended},
-                              std::pair{store::PurchaseFileName, input.size()}}) {
+  for (auto [name, wanted] :
+       {std::pair{store::TitleFileName, titles}, std::pair{store::ExtendedFileName, extended},
+        std::pair{store::PurchaseFileName, input.size()}}) {
     std::size_t taken = std::min(wanted, input.size());
     files.files[name] = std::string(input.substr(0, taken));
     input.remove_prefix(taken);

@@ -11,9 +11,9 @@
 namespace {
 
 using ledger_testing::LedgerTest;
+using testing_support::NoPurchase;
 using testing_support::plain_title;
 using testing_support::read_bytes;
-using testing_support::NoPurchase;
 
 struct CommandsTest : LedgerTest {
   void SetUp() override {
@@ -54,19 +54,23 @@ TEST_F(CommandsTest, LendAndReturnOneLoanAtATime) {
 }
 
 TEST_F(CommandsTest, LoansListsTitlesOutWithOverdueOnesMarked) {
-  ASSERT_EQ(run({"lend", "3", "--to", "Ann", "--on", "2020-01-01", "--due", "2020-02-01"}).status, 0);
+  ASSERT_EQ(run({"lend", "3", "--to", "Ann", "--on", "2020-01-01", "--due", "2020-02-01"}).status,
+            0);
   ASSERT_EQ(run({"lend", "1", "--to", "Bob, Jr.", "--due", "9999-12-31"}).status, 0);
   const std::string today = ledger::today();
 
   EXPECT_EQ(run({"loans"}).out,
-            "Title #    1   ALIEN  Bob, Jr., since " + today + ", due 9999-12-31\n"
-            "Title #    3   THE GOONIES  Ann, since 2020-01-01, due 2020-02-01  OVERDUE\n");
+            "Title #    1   ALIEN  Bob, Jr., since " + today +
+                ", due 9999-12-31\n"
+                "Title #    3   THE GOONIES  Ann, since 2020-01-01, due 2020-02-01  OVERDUE\n");
   EXPECT_EQ(run({"loans", "--overdue"}).out,
             "Title #    3   THE GOONIES  Ann, since 2020-01-01, due 2020-02-01  OVERDUE\n");
   EXPECT_EQ(run({"loans", "--format", "csv"}).out,
             "number,title,borrower,lent_on,due_on,overdue\r\n"
-            "1,ALIEN,\"Bob, Jr.\"," + today + ",9999-12-31,no\r\n"
-            "3,THE GOONIES,Ann,2020-01-01,2020-02-01,yes\r\n");
+            "1,ALIEN,\"Bob, Jr.\"," +
+                today +
+                ",9999-12-31,no\r\n"
+                "3,THE GOONIES,Ann,2020-01-01,2020-02-01,yes\r\n");
   auto json = nlohmann::json::parse(run({"loans", "--overdue", "--format", "json"}).out);
   EXPECT_EQ(json, nlohmann::json::parse(R"([{"number": 3, "title": "THE GOONIES",
       "borrower": "Ann", "lent_on": "2020-01-01", "due_on": "2020-02-01", "overdue": true}])"));
@@ -122,21 +126,22 @@ TEST_F(CommandsTest, StatsCountsCostsLoansAndViewings) {
   catalogue.titles[2].year = "85";
   catalogue.purchases[3] = "000000000000 7.5    ";
   write_catalogue();
-  ASSERT_EQ(run({"lend", "3", "--to", "Ann", "--on", "2020-01-01", "--due", "2020-01-02"}).status, 0);
+  ASSERT_EQ(run({"lend", "3", "--to", "Ann", "--on", "2020-01-01", "--due", "2020-01-02"}).status,
+            0);
   ASSERT_EQ(run({"watched", "2"}).status, 0);
   ASSERT_EQ(run({"watched", "2"}).status, 0);
   auto stats = run({"stats"});
   ASSERT_EQ(stats.status, 0) << stats.err;
   for (const std::string& line : std::vector<std::string>{
            "Titles: 3\n", "By medium\n  VHS Tape             2  " + std::string(40, '#') + "\n",
-        "  Laser Disc           1  " + std::string(20, '#') + "\n",
-        "By decade\n  1970s                2  " + std::string(40, '#') + "\n",
-        "  1980s                1  " + std::string(20, '#') + "\n",
-        "By rating\n  PG                   3  ", "By program type\n  Sci-Fi/Horror        3  ",
-        "Cost: $20.00 in all, $10.00 on average over 2 titles with a cost\n",
-        "On loan: 1, overdue: 1\n", "Most watched\n  Title #    2   BLADE RUNNER  (2 times)\n",
-        "Never watched: 1\n  Title #    3   THE GOONIES\n",
-        "Not watched for a year: 1\n  Title #    1   ALIEN\n"})
+           "  Laser Disc           1  " + std::string(20, '#') + "\n",
+           "By decade\n  1970s                2  " + std::string(40, '#') + "\n",
+           "  1980s                1  " + std::string(20, '#') + "\n",
+           "By rating\n  PG                   3  ", "By program type\n  Sci-Fi/Horror        3  ",
+           "Cost: $20.00 in all, $10.00 on average over 2 titles with a cost\n",
+           "On loan: 1, overdue: 1\n", "Most watched\n  Title #    2   BLADE RUNNER  (2 times)\n",
+           "Never watched: 1\n  Title #    3   THE GOONIES\n",
+           "Not watched for a year: 1\n  Title #    1   ALIEN\n"})
     EXPECT_NE(stats.out.find(line), std::string::npos) << line << "\nin\n" << stats.out;
 }
 
@@ -218,9 +223,12 @@ TEST_F(CommandsTest, BadInputIsRefusedWithStatus1AndNothingWritten) {
 // A ledger that is not a database, of a newer version, locked, or read-only is refused and
 // left as it is; every subcommand says so on one line.
 TEST_F(CommandsTest, ALedgerThatCannotBeUsedIsRefusedAndLeftAsItIs) {
-  const std::vector<std::vector<std::string>> commands = {
-      {"lend", "1", "--to", "Ann"}, {"watched", "1"}, {"shelve", "1", "Box"},
-      {"find", "alien"},            {"loans"},        {"stats"}};
+  const std::vector<std::vector<std::string>> commands = {{"lend", "1", "--to", "Ann"},
+                                                          {"watched", "1"},
+                                                          {"shelve", "1", "Box"},
+                                                          {"find", "alien"},
+                                                          {"loans"},
+                                                          {"stats"}};
   auto expect_refused = [&](const std::string& reason) {
     const std::string bytes = read_bytes(ledger_path());
     const std::string purchases = read_bytes(dir.file("REELCHR3.DAT"));

@@ -113,7 +113,8 @@ TEST_F(LifeTest, RowsOfAFreeOrRetitledSlotAreStaleForReadersAndCheck) {
   for (const char* line :
        {"REELCHRN.DB: a place of title 1 (\"ALIEN\"), but slot 1 is free\n",
         "REELCHRN.DB: a loan of title 1 (\"CASABLANCA\"), but slot 1 is free\n",
-        "REELCHRN.DB: a loan of title 2 (\"BLADE RUNNER\"), but slot 2 holds \"BLADE RUNNER 2049\"\n",
+        "REELCHRN.DB: a loan of title 2 (\"BLADE RUNNER\"), but slot 2 holds \"BLADE RUNNER "
+        "2049\"\n",
         "REELCHRN.DB: a viewing of title 2 (\"BLADE RUNNER\"), but slot 2 holds \"BLADE RUNNER "
         "2049\"\n",
         "6 findings, 6 of them can be mended with check --repair\n"})
@@ -141,9 +142,12 @@ struct RoundTrip : LifeTest, ::testing::WithParamInterface<tools::Format> {};
 TEST_P(RoundTrip, ExportImportExportGivesTheSameFileWithTheLedger) {
   const tools::Format format = GetParam();
   ASSERT_EQ(run({"return", "1", "--on", "2026-12-03"}).status, 0);
-  ASSERT_EQ(run({"lend", "1", "--to", "Zoë, \"the cousin\"", "--on", "2026-12-04", "--due",
-                 "2027-01-04"}).status, 0);
-  ASSERT_EQ(run({"watched", "1", "--on", "2026-12-05", "--note", "second time, with popcorn"}).status, 0);
+  ASSERT_EQ(
+      run({"lend", "1", "--to", "Zoë, \"the cousin\"", "--on", "2026-12-04", "--due", "2027-01-04"})
+          .status,
+      0);
+  ASSERT_EQ(
+      run({"watched", "1", "--on", "2026-12-05", "--note", "second time, with popcorn"}).status, 0);
   std::ostringstream first, err;
   ASSERT_EQ(tools::export_catalogue(platform::system_files(), directory(), format, first, err), 0)
       << err.str();
@@ -156,9 +160,9 @@ TEST_P(RoundTrip, ExportImportExportGivesTheSameFileWithTheLedger) {
                                     out, err),
             0)
       << err.str();
-  ASSERT_EQ(tools::export_catalogue(platform::system_files(), other.path.string(), format, second,
-                                    err),
-            0);
+  ASSERT_EQ(
+      tools::export_catalogue(platform::system_files(), other.path.string(), format, second, err),
+      0);
   EXPECT_EQ(second.str(), first.str());
   EXPECT_EQ(read_bytes(other.file("REELCHR3.DAT")).substr(0, 40),
             read_bytes(dir.file("REELCHR3.DAT")).substr(0, 40));
@@ -187,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
 
 TEST_F(LifeTest, ImportIntoASlotStartsItCleanAndRefusesBadLedgerValues) {
   // Slot 3 was a title of the same name once; its rows were never removed.
-  sql("INSERT INTO loans(number, title, borrower, lent_on) VALUES(3, 'ALIEN', 'Old', '2000-01-01')");
+  sql("INSERT INTO loans(number, title, borrower, lent_on) VALUES(3, 'ALIEN', 'Old', "
+      "'2000-01-01')");
   auto import = [&](const std::string& text) {
     std::ofstream(dir.file("in.csv"), std::ios::binary) << text;
     std::ostringstream out, err;
@@ -261,10 +266,11 @@ TEST_F(LifeTest, AJsonImportChecksItsLoansAndViewings) {
 TEST_F(LifeTest, AnExportOrImportWithALedgerThatCannotBeReadIsRefused) {
   std::ofstream(ledger_path(), std::ios::binary | std::ios::trunc) << std::string(1024, 'z');
   std::ostringstream out, err;
-  EXPECT_EQ(tools::export_catalogue(platform::system_files(), directory(), tools::Format::Csv,
-                                    out, err),
-            1);
-  EXPECT_EQ(err.str(), "reelchronicle: the ledger REELCHRN.DB is not a database; nothing was exported\n");
+  EXPECT_EQ(
+      tools::export_catalogue(platform::system_files(), directory(), tools::Format::Csv, out, err),
+      1);
+  EXPECT_EQ(err.str(),
+            "reelchronicle: the ledger REELCHRN.DB is not a database; nothing was exported\n");
   const std::string titles = read_bytes(dir.file("REELCHRN.DAT"));
   std::ofstream(dir.file("in.csv"), std::ios::binary) << "title\nCASABLANCA\n";
   std::ostringstream err2;

@@ -37,8 +37,8 @@ struct QueryTest : LedgerTest {
     catalogue.titles = {
         {1, title("ALIEN", "Ridley Scott", "79", "V", "S", "C", "R", "S", "N", "0100", "117",
                   "In space no one can hear you scream")},
-        {2, title("BLADE RUNNER", "Ridley Scott", "82", "L", "S", "C", "R", "R", "Y", "0200",
-                  "117", "")},
+        {2, title("BLADE RUNNER", "Ridley Scott", "82", "L", "S", "C", "R", "R", "Y", "0200", "117",
+                  "")},
         {3, title("THE GOONIES", "Richard Donner", "85", "C", "K", "C", "PG", "H", "N", "0300",
                   "114", "")},
         {4, title("STAR WARS", "George Lucas", "77", "V", "S", "C", "PG", "S", "N", "0400", "121",
@@ -62,7 +62,8 @@ struct QueryTest : LedgerTest {
   }
 
   // The numbers of the titles `find` lists for the words of a query.
-  std::vector<int> found(const std::vector<std::string>& words, const std::string& sort = "") const {
+  std::vector<int> found(const std::vector<std::string>& words,
+                         const std::string& sort = "") const {
     std::vector<std::string> line{"find"};
     line.insert(line.end(), words.begin(), words.end());
     if (!sort.empty()) line.insert(line.end(), {"--sort", sort});

@@ -41,9 +41,7 @@ struct Catalogue : testing_support::HeadlessTest {
   }
 
   // Runs the program over the catalogue until the keys run out.
-  testing_support::Headless& run_keys(const std::string& script) {
-    return start(script);
-  }
+  testing_support::Headless& run_keys(const std::string& script) { return start(script); }
 };
 
 // The rows of one text dump.

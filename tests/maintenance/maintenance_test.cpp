@@ -69,8 +69,12 @@ TEST_F(MaintenanceTest, EachLetterChangesOnlyTheBytesOfItsField) {
 TEST_F(MaintenanceTest, TheTypedFieldsBeepByTheirRules) {
   const int before_field = start(option7(4)).input.beeps();
   const std::pair<std::string, int> cases[] = {
-      {"a" + std::string(40, 't'), 1}, {"e12a", 0},    {"e1234", 0},
-      {"fabcd", 0},                    {"g915", 0},    {"l{BS}{Enter}", 1},
+      {"a" + std::string(40, 't'), 1},
+      {"e12a", 0},
+      {"e1234", 0},
+      {"fabcd", 0},
+      {"g915", 0},
+      {"l{BS}{Enter}", 1},
   };
   for (const auto& [keys, beeps] : cases) {
     SCOPED_TRACE(keys);

@@ -57,7 +57,9 @@ TEST(Cp437, TheUtf8DecoderTakesOnlyShortestForms) {
       {"\xF4\x90\x80\x80", std::nullopt, 0},  // past U+10FFFF
       {"\xE2\x94", std::nullopt, 0},          // cut short
       {"\x80", std::nullopt, 0},              // a continuation byte alone
-      {"\xC3" "A", std::nullopt, 0},          // no continuation
+      {"\xC3"
+       "A",
+       std::nullopt, 0},  // no continuation
   };
   for (const auto& c : cases) {
     std::size_t i = 0;
@@ -69,8 +71,9 @@ TEST(Cp437, TheUtf8DecoderTakesOnlyShortestForms) {
 TEST(Text, TrimTakesTheBlanksOffBothEndsAndTrimRightOnlyTheTrailing) {
   const struct {
     std::string_view text, both, right;
-  } cases[] = {{"", "", ""},       {"   ", "", ""},       {"ab", "ab", "ab"},
-               {" a b ", "a b", " a b"}, {"a  ", "a", "a"}, {"\ta ", "\ta", "\ta"}};
+  } cases[] = {{"", "", ""},       {"   ", "", ""},
+               {"ab", "ab", "ab"}, {" a b ", "a b", " a b"},
+               {"a  ", "a", "a"},  {"\ta ", "\ta", "\ta"}};
   for (const auto& c : cases) {
     EXPECT_EQ(trim(c.text), c.both) << c.text;
     EXPECT_EQ(trim_right(c.text), c.right) << c.text;

@@ -120,8 +120,9 @@ TEST_F(KeyboardTest, AnOpenWindowDropsTheTrapsThatDrawAndKeepsItsOwnKeys) {
   // Bound as the program binds them: all but F1 and F5 held in a window.
   for (int trap = 1; trap <= 10; ++trap) {
     const bool held = trap != 1 && trap != 5;
-    keyboard.bind(trap, [&runs, trap] { ++runs[trap]; },
-                  held ? Keyboard::InWindow::Held : Keyboard::InWindow::Runs);
+    keyboard.bind(
+        trap, [&runs, trap] { ++runs[trap]; },
+        held ? Keyboard::InWindow::Held : Keyboard::InWindow::Runs);
     keyboard.enable(trap);
   }
   keyboard.disable(4);

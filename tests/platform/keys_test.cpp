@@ -21,7 +21,8 @@ TEST(KeyScript, NamedKeysCharactersAndBraces) {
 
 // Every character of code page 437 is a key, the glyphs of 1-31 and 127 included.
 TEST(KeyScript, TheGlyphsOfTheLowCodesAreTheirKeys) {
-  EXPECT_EQ(keys_of("\u263A\u266B\u25BC\u2302"), (std::vector<Key>{"\x01", "\x0E", "\x1F", "\x7F"}));
+  EXPECT_EQ(keys_of("\u263A\u266B\u25BC\u2302"),
+            (std::vector<Key>{"\x01", "\x0E", "\x1F", "\x7F"}));
 }
 
 TEST(KeyScript, BadScriptsAreRefusedWithAReason) {

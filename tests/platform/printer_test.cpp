@@ -213,8 +213,7 @@ TEST(FilePrinterSink, LinesGivenBeforeAFailureOrTheEndOfTheProgramStillGoOut) {
     printer.print("cut short by the end of the program");
     printer.end_line();
   }
-  EXPECT_EQ(testing_support::read_bytes(path),
-            "before\r\ncut short by the end of the program\r\n");
+  EXPECT_EQ(testing_support::read_bytes(path), "before\r\ncut short by the end of the program\r\n");
 }
 
 TEST(FilePrinterSink, PathsThatCannotTakeLinesDoNotAnswer) {

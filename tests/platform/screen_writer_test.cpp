@@ -30,7 +30,7 @@ TerminalCodes readable_codes(ColourDepth depth = ColourDepth::Sixteen) {
 std::array<TerminalGlyph, 256> ascii_glyphs(bool line_drawing = false) {
   std::array<TerminalGlyph, 256> glyphs;
   for (int code = 0; code < 256; ++code) glyphs[code] = {std::string(1, char(code & 127)), false};
-  glyphs[0xCD] = {"\xE2\x95\x90", false};  // ═ as UTF-8
+  glyphs[0xCD] = {"\xE2\x95\x90", false};        // ═ as UTF-8
   if (line_drawing) glyphs[0xC4] = {"q", true};  // ─ through the line-drawing set
   return glyphs;
 }

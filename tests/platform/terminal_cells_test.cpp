@@ -62,8 +62,10 @@ TEST(TerminalCells, EightColoursShowABrightForegroundAsItsBaseColourInBold) {
 }
 
 TEST(TerminalCells, WithoutColourOnlyBoldAndReverseAreLeft) {
-  EXPECT_EQ(cell_style(attribute(15, 1), ColourDepth::None), (CellStyle{-1, -1, true, false, false}));
-  EXPECT_EQ(cell_style(attribute(0, 7), ColourDepth::None), (CellStyle{-1, -1, false, false, true}));
+  EXPECT_EQ(cell_style(attribute(15, 1), ColourDepth::None),
+            (CellStyle{-1, -1, true, false, false}));
+  EXPECT_EQ(cell_style(attribute(0, 7), ColourDepth::None),
+            (CellStyle{-1, -1, false, false, true}));
   EXPECT_EQ(cell_style(attribute(4 + 16, 0), ColourDepth::None),
             (CellStyle{-1, -1, false, true, false}));
 }

@@ -74,15 +74,23 @@ TEST(TerminalKeys, TypedCharactersBecomeCodePage437Keys) {
     std::optional<Key> key;
   };
   const std::vector<Case> cases = {
-      {U'a', "a"},         {U'7', "7"},
-      {U' ', " "},         {13, "\r"},
-      {9, "\t"},           {8, "\b"},
-      {127, "\b"},         {3, "\x03"},
-      {U'\u00E9', "\x82"}, {U'\u00D1', "\xA5"},
-      {U'\u2502', "\xB3"}, {U'\u20AC', std::nullopt},
-      {0, std::nullopt},   {0x110000, std::nullopt},
+      {U'a', "a"},
+      {U'7', "7"},
+      {U' ', " "},
+      {13, "\r"},
+      {9, "\t"},
+      {8, "\b"},
+      {127, "\b"},
+      {3, "\x03"},
+      {U'\u00E9', "\x82"},
+      {U'\u00D1', "\xA5"},
+      {U'\u2502', "\xB3"},
+      {U'\u20AC', std::nullopt},
+      {0, std::nullopt},
+      {0x110000, std::nullopt},
       // The glyph of a control code is no key a keyboard sends.
-      {U'\u263A', std::nullopt}, {U'\u2302', std::nullopt},
+      {U'\u263A', std::nullopt},
+      {U'\u2302', std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(key_for_character(c.ch), c.key) << "character " << static_cast<long>(c.ch);

@@ -106,7 +106,8 @@ TEST_F(CupsListingTest, WhileAJobIsWatchedTheScreenShowsWhereTheProgramGoesOn) {
   ASSERT_NE(warning, shown.begin());
   const std::string& watched = *(warning - 1);
   EXPECT_EQ(watched.find("HIT SPACE BAR TO START PRINTING"), std::string::npos)
-      << "the window is closed while the job is watched:\n" << watched;
+      << "the window is closed while the job is watched:\n"
+      << watched;
   EXPECT_NE(watched.find("JAWS"), std::string::npos) << "over the title display";
   ASSERT_EQ(lab.run("echo ok >" + lab.output_path() + ".mode"), 0);
 }

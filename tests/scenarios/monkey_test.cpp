@@ -17,11 +17,10 @@ using testing_support::TempDir;
 using tools_testing::Catalogue;
 
 std::string random_script(unsigned seed, int keys) {
-  static const char* const Named[] = {"{Enter}", "{Esc}", "{BS}", "{Tab}", "{F2}", "{F3}",
-                                      "{F4}",    "{F5}",  "{F6}", "{F7}",  "{F8}", "{F9}",
-                                      "{F10}",   "{F11}", "{F12}", "{PgUp}", "{PgDn}", "{Up}",
-                                      "{Down}",  "{Left}", "{Right}", "{Home}", "{End}",
-                                      "{Ins}",   "{Del}"};
+  static const char* const Named[] = {
+      "{Enter}", "{Esc}",  "{BS}",    "{Tab}",  "{F2}",  "{F3}",  "{F4}",   "{F5}",   "{F6}",
+      "{F7}",    "{F8}",   "{F9}",    "{F10}",  "{F11}", "{F12}", "{PgUp}", "{PgDn}", "{Up}",
+      "{Down}",  "{Left}", "{Right}", "{Home}", "{End}", "{Ins}", "{Del}"};
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> kind(0, 99), digit(1, 9), letter(0, 25), named(0, 24),
       byte(32, 126);

@@ -252,8 +252,8 @@ TEST(ReadOnlyCatalogue, WithoutWritePermissionEverythingButAWriteWorks) {
   namespace fs = std::filesystem;
   fs::permissions(dir.path, fs::perms::all);  // the printer file and the trace may be made
   for (const char* name : {"REELCHRN.DAT", "REELCHR2.Dat", "REELCHR3.DAT"})
-    fs::permissions(dir.file(name), fs::perms::owner_read | fs::perms::group_read |
-                                        fs::perms::others_read);
+    fs::permissions(dir.file(name),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto files = [&] {
     return testing_support::read_bytes(dir.file("REELCHRN.DAT")) +
            testing_support::read_bytes(dir.file("REELCHR2.Dat")) +
@@ -265,8 +265,8 @@ TEST(ReadOnlyCatalogue, WithoutWritePermissionEverythingButAWriteWorks) {
   };
   auto trace = [&] { return testing_support::read_bytes(dir.file("trace")); };
 
-  for (const char* looks : {"21{Enter}{F3}{F4} ", "21{Enter}{F7}{dump}", "3{Enter}{dump}x{dump}",
-                            "{F10}{dump}"}) {
+  for (const char* looks :
+       {"21{Enter}{F3}{F4} ", "21{Enter}{F7}{dump}", "3{Enter}{dump}x{dump}", "{F10}{dump}"}) {
     SCOPED_TRACE(looks);
     auto looked = run("--replay - --trace trace", looks);
     EXPECT_EQ(looked.status, 0) << looked.err;

@@ -1,5 +1,7 @@
 // The rollback journal on its own: what a rollback puts back, what a torn or foreign journal
 // is taken for, and that a failed journal write never lets a record change unjournalled.
+#include "store/journal.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "store/journal.h"
 #include "store/store.h"
 #include "support/headless.h"
 

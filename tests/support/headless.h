@@ -69,8 +69,8 @@ struct ProgramRun {
 inline ProgramRun run_program(const TempDir& dir, const std::string& arguments,
                               const std::string& script, const std::string& runner = "") {
   std::ofstream(dir.file("script"), std::ios::binary) << script;
-  std::string command = "cd '" + dir.path.string() + "' && " + runner + "'" REELCHRONICLE_BINARY
-                        "' " + arguments + " <script >out 2>err";
+  std::string command = "cd '" + dir.path.string() + "' && " + runner +
+                        "'" REELCHRONICLE_BINARY "' " + arguments + " <script >out 2>err";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(dir.file("out")),
           read_bytes(dir.file("err"))};

@@ -1,9 +1,8 @@
 #pragma once
 // A catalogue directory for the tools: prepared by the real reset or written byte by byte, and
 // the tools run on it with their output and exit status kept.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>

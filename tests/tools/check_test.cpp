@@ -1,8 +1,7 @@
 // check: one line for each thing the files hold that no form can have written (notes for odd
 // values the forms do store), and --repair: copies first, then only the mends that lose nothing.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -169,7 +168,9 @@ TEST(Check, EachDamageIsOneLine) {
        {"REELCHRN.DAT record 2: medium \" \" holds a NUL byte, which no form stores",
         "REELCHRN.DAT record 2: rating \"P1\" is not in its code table"}},
       {"a NUL byte in a typed field",
-       [](Files& f) { change_title(f, 1, [](auto& t) { t.set_counter_index(std::string("1\0", 2)); }); },
+       [](Files& f) {
+         change_title(f, 1, [](auto& t) { t.set_counter_index(std::string("1\0", 2)); });
+       },
        {"REELCHRN.DAT record 1: counter \"1   \" holds a NUL byte, which no form stores"}},
       {"purchase data that does not read",
        [](Files& f) { f.purchases.replace(20, 20, "ab0291000000abc     "); },
@@ -246,8 +247,8 @@ TEST(Check, ADirectoryInPlaceOfAFileIsNamedAsOne) {
     for (bool repair : {false, true}) {
       auto run = c.check(repair);
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.out, finding + (repair ? "1 finding, none of them safe to mend\n"
-                                           : "1 finding\n"));
+      EXPECT_EQ(run.out,
+                finding + (repair ? "1 finding, none of them safe to mend\n" : "1 finding\n"));
       EXPECT_EQ(run.err, "");
     }
     EXPECT_FALSE(std::filesystem::exists(c.path(std::string(name) + ".bak")));

@@ -1,7 +1,6 @@
 // Import: the form's rules for every value, where the titles land, and the refusals, after
 // which not one byte of the catalogue has changed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -78,16 +77,26 @@ TEST(Import, TakesEveryCodeYearAndCounterTheFormsStore) {
     const char* typed;
     std::string stored;
   } cases[] = {
-      {"medium", "h", "H"},           {"medium", "1", "1"},
-      {"medium", "\" \"", " "},       {"medium", "", "O"},
-      {"classification", "q", "Q"},   {"chroma", "\xC3\xA4", "\x84"},
-      {"sound", "\xE2\x98\xBA", "\x01"}, {"noise_reduction", "?", "?"},
-      {"year", "8h", "8h"},           {"year", "0", "0 "},
-      {"year", "1900", "00"},         {"year", "19", "19"},
-      {"year", "", "00"},             {"year", "\" 7\"", "7 "},
-      {"running_time", "0", "0  "},   {"running_time", "\" 9x\"", " 9x"},
-      {"running_time", "", "000"},    {"counter_index", "T39r", "T39r"},
-      {"counter_index", "\" 1\"", " 1  "}, {"counter_index", "", "0000"},
+      {"medium", "h", "H"},
+      {"medium", "1", "1"},
+      {"medium", "\" \"", " "},
+      {"medium", "", "O"},
+      {"classification", "q", "Q"},
+      {"chroma", "\xC3\xA4", "\x84"},
+      {"sound", "\xE2\x98\xBA", "\x01"},
+      {"noise_reduction", "?", "?"},
+      {"year", "8h", "8h"},
+      {"year", "0", "0 "},
+      {"year", "1900", "00"},
+      {"year", "19", "19"},
+      {"year", "", "00"},
+      {"year", "\" 7\"", "7 "},
+      {"running_time", "0", "0  "},
+      {"running_time", "\" 9x\"", " 9x"},
+      {"running_time", "", "000"},
+      {"counter_index", "T39r", "T39r"},
+      {"counter_index", "\" 1\"", " 1  "},
+      {"counter_index", "", "0000"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.column) + " " + each.typed);
@@ -97,14 +106,14 @@ TEST(Import, TakesEveryCodeYearAndCounterTheFormsStore) {
     ASSERT_EQ(run.status, 0) << run.err;
     store::TitleRecord title = title_at(c.files(), 1);
     const std::string column = each.column;
-    std::string stored = column == "medium"           ? title.medium()
-                         : column == "classification" ? title.classification()
-                         : column == "chroma"         ? title.chroma()
-                         : column == "sound"          ? title.sound()
+    std::string stored = column == "medium"            ? title.medium()
+                         : column == "classification"  ? title.classification()
+                         : column == "chroma"          ? title.chroma()
+                         : column == "sound"           ? title.sound()
                          : column == "noise_reduction" ? title.noise_reduction()
-                         : column == "year"           ? title.year()
-                         : column == "running_time"   ? title.running_time()
-                                                      : title.counter_index();
+                         : column == "year"            ? title.year()
+                         : column == "running_time"    ? title.running_time()
+                                                       : title.counter_index();
     EXPECT_EQ(stored, each.stored);
   }
 }
@@ -344,12 +353,12 @@ TEST(Import, EveryRefusedRowIsReported) {
   auto run = c.import_text("title,year,medium\nGOOD,85,V\nBAD,x85,V\nGOOD,,B\nWORSE,2y5,QQ\n");
   EXPECT_EQ(run.status, 1);
   const std::string file = c.path("import.csv");
-  EXPECT_EQ(run.err,
-            file + ":3: year: \"x85\" is not a year from 1900 to 1999 (or two characters at most)\n" +
-                file +
-                ":5: year: \"2y5\" is not a year from 1900 to 1999 (or two characters at most)\n" +
-                file + ":5: medium: \"QQ\" is not a medium code, which is one character\n" +
-                "reelchronicle: nothing was imported\n");
+  EXPECT_EQ(
+      run.err,
+      file + ":3: year: \"x85\" is not a year from 1900 to 1999 (or two characters at most)\n" +
+          file + ":5: year: \"2y5\" is not a year from 1900 to 1999 (or two characters at most)\n" +
+          file + ":5: medium: \"QQ\" is not a medium code, which is one character\n" +
+          "reelchronicle: nothing was imported\n");
 }
 
 TEST(Import, MoreRowsThanFreeSlotsIsRefusedAtTheFirstOneThatDoesNotFit) {
@@ -381,8 +390,9 @@ TEST(Import, FilesThatAreNoImportFile) {
   struct Case {
     std::string file, message;
   } cases[] = {{c.path("folder"), "folder: is a directory, not a file"},
-               {c.path("pipe.csv"), "pipe.csv: is a named pipe, not a file (import reads a "
-                                    "regular file, or - for standard input)"},
+               {c.path("pipe.csv"),
+                "pipe.csv: is a named pipe, not a file (import reads a "
+                "regular file, or - for standard input)"},
                {"/dev/zero", "/dev/zero: is a device, not a file"},
                {c.path("missing.csv"), "missing.csv: there is no such file"},
                {c.path("big.csv"), "big.csv: is larger than 16 MB"}};

@@ -55,10 +55,10 @@ TEST(JsonScan, ReadsWhatItTakesEventForEventAsNlohmannAndLeavesTheRest) {
       {"[\"\\\" \\\\ \\/ \\b \\f \\n \\r \\t\"]", true},
       {"{\"a\": {\"b\": [1, {\"c\": \"d\"}]}}", true},
       {"\"top\"", true},
-      {"[\"\\u0041\"]", false},           // \u escapes go to nlohmann
-      {"[1e5]", false},                   // and exponents
-      {"[1234567890123456789]", false},   // and long whole numbers
-      {"\xEF\xBB\xBF[]", false},          // a byte-order mark
+      {"[\"\\u0041\"]", false},          // \u escapes go to nlohmann
+      {"[1e5]", false},                  // and exponents
+      {"[1234567890123456789]", false},  // and long whole numbers
+      {"\xEF\xBB\xBF[]", false},         // a byte-order mark
       {"", false},
       {"[1,]", false},
       {"[{\"a\": 1,}]", false},

@@ -213,8 +213,8 @@ TEST(RoundTrip, FormulasAreQuotedInCsvAndComeBackAsTheyWere) {
   struct Case {
     std::string text, cell;
   } cases[] = {
-      {"=1+1", "'=1+1"}, {"+A", "'+A"},     {"-", "'-"}, {"@SUM(A1)", "'@SUM(A1)"},
-      {"'=X", "''=X"},   {"''-X", "'''-X"}, {"'A", "'A"}, {"'", "'"},
+      {"=1+1", "'=1+1"}, {"+A", "'+A"},         {"-", "'-"},  {"@SUM(A1)", "'@SUM(A1)"},
+      {"'=X", "''=X"},   {"''-X", "'''-X"},     {"'A", "'A"}, {"'", "'"},
       {"A=B", "A=B"},    {"=A,B", "\"'=A,B\""},
   };
   std::vector<store::TitleRecord> titles;
