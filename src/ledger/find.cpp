@@ -83,7 +83,7 @@ std::string formatted(const std::vector<TitleFacts>& titles, Format format) {
       for (const Column& column : columns()) {
         if (!first) text += ',';
         first = false;
-        append_csv_field(text, column.value(title));
+        store::append_csv_field(text, column.value(title));
       }
       text += "\r\n";
     }

@@ -49,7 +49,6 @@ long long day_number(const std::string& iso);
 bool overdue(const Loan& loan, const std::string& on);
 
 enum class Format { Text, Csv, Json };
-void append_csv_field(std::string& out, const std::string& text);
 
 // "Title #   12   Alien", as option 4 lists a title.
 std::string title_line(const TitleFacts& title);

@@ -109,7 +109,7 @@ int list_loans(const Context& context, const LoansOptions& options) {
       case Format::Csv:
         for (const std::string& field : {std::to_string(title.number), title.title_text(),
                                          loan.borrower, loan.lent_on, loan.due_on})
-          append_csv_field(text, field), text += ',';
+          store::append_csv_field(text, field), text += ',';
         text += late ? "yes\r\n" : "no\r\n";
         break;
       case Format::Json:

@@ -140,19 +140,6 @@ bool overdue(const Loan& loan, const std::string& on) {
   return loan.returned_on.empty() && !loan.due_on.empty() && loan.due_on < on;
 }
 
-void append_csv_field(std::string& out, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-}
-
 std::string title_line(const TitleFacts& title) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", title.number);

@@ -33,19 +33,6 @@ int short_description_column(int length) {
   return col;
 }
 
-// The whole number at the start of the stored text, 0 when there is none; three characters
-// always fit the three columns.
-int running_minutes(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
-  const bool negative = text[i] == '-';
-  if (text[i] == '-' || text[i] == '+') ++i;
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value * 10 + text[i] - '0';
-  return negative ? -value : value;
-}
-
 std::string right_aligned(int value, int width) {
   std::string text = std::to_string(value);
   if (length(text) < width) text.insert(0, static_cast<std::size_t>(width - length(text)), ' ');
@@ -75,7 +62,7 @@ void print_fields(Program& p) {
   p.screen.print_at(12, 23, counter == "    " ? "0000" : counter);
   p.screen.print_at(9, 10, catalogue::chroma_name(title.chroma()));
   p.screen.print_at(15, 37, catalogue::classification_name(title.classification()));
-  p.screen.print_at(9, 68, right_aligned(running_minutes(title.running_time()), 3));
+  p.screen.print_at(9, 68, right_aligned(store::running_minutes(title.running_time()), 3));
   p.screen.print_at(12, 59, catalogue::sound_name(title.sound()));
   p.screen.print_at(7, 27, std::string(28, ' '));
   print_centred(p, 7, 42, platform::trim(title.artist()));

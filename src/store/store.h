@@ -133,6 +133,18 @@ class ExtendedRecord : public RecordBuffer<ExtendedLength> {
 // in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
 std::string cost_text(std::string_view typed);
 
+// The whole number at the start of a stored running time, as the screen shows it; 0 when there
+// is none.
+int running_minutes(std::string_view stored);
+
+// One CSV cell, quoted where it must be. A text that a spreadsheet would take for a formula
+// (after any leading quotes, one of = + - @ or a tab or a carriage return) gets one more leading
+// quote, which the import takes off again.
+void append_csv_field(std::string& out, std::string_view text);
+// Whether a cell's text, after its leading quotes, starts as a formula: then one guard quote
+// stands before it in the file.
+bool needs_csv_guard(std::string_view text);
+
 // The purchase details of the title of the same number. A new buffer holds the no-purchase
 // marker.
 class PurchaseRecord : public RecordBuffer<PurchaseLength> {

@@ -5,44 +5,6 @@
 namespace tools {
 namespace {
 
-// A spreadsheet takes a cell that starts with one of these for a formula (a tab or a carriage
-// return can hide the start of one).
-bool formula_start(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
-}
-
-// A cell is guarded by one leading quote when its leading quotes are followed by the start of a
-// formula: "=1" is written '=1 and "'=1" is written ''=1, so taking one quote off on reading
-// gives every text back.
-bool needs_guard(std::string_view text) {
-  return formula_start(text.substr(std::min(text.find_first_not_of('\''), text.size())));
-}
-
-}  // namespace
-
-void append_csv_field(std::string& out, std::string_view text) {
-  std::string guarded;
-  if (needs_guard(text)) {
-    guarded = "'" + std::string(text);
-    text = guarded;
-  }
-  bool plain = std::none_of(text.begin(), text.end(), [](char ch) {
-    return ch == ',' || ch == '"' || ch == '\r' || ch == '\n';
-  });
-  if (plain) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-}
-
-namespace {
-
 // Line breaks inside a quoted field: LF, CRLF and a lone CR each count once.
 int line_breaks(std::string_view text) {
   int count = 0;
@@ -106,7 +68,7 @@ std::optional<Refusal> parse_csv(std::string_view text,
         }
         i = end;
       }
-      if (field.starts_with('\'') && needs_guard(field)) field.erase(0, 1);
+      if (field.starts_with('\'') && store::needs_csv_guard(field)) field.erase(0, 1);
       record.fields.push_back(std::move(field));
       if (i < text.size() && text[i] == ',') {
         ++i;

@@ -13,7 +13,7 @@ namespace {
 void append_csv_line(std::string& text, const TitleRow& row) {
   for (int column = 0; column < ColumnCount; ++column) {
     if (column > 0) text += ',';
-    append_csv_field(text, row[column]);
+    store::append_csv_field(text, row[column]);
   }
   text += "\r\n";
 }

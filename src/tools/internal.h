@@ -158,10 +158,8 @@ bool take_ledger_rows(const ImportRow& row, NewTitle& title, std::vector<Refusal
 // Whether the row gives the ledger a viewing on this ISO date.
 bool viewing_given(const ImportRow& row, const std::string& date);
 
-// CSV of RFC 4180: a field quoted when it holds a comma, a quote or a line break. A text that a
-// spreadsheet would run as a formula (its leading quotes, if any, followed by = + - @, a tab or
-// a carriage return) is written with one more leading quote, which parse_csv takes off again.
-void append_csv_field(std::string& out, std::string_view text);
+// CSV of RFC 4180, as store::append_csv_field writes it: parse_csv takes off the one leading
+// quote that guards a formula.
 struct CsvRecord {
   int line = 0;
   std::vector<std::string> fields;

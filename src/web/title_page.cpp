@@ -6,18 +6,6 @@
 namespace web {
 namespace {
 
-// The whole number at the start of the stored running time, as the screen shows it.
-int running_minutes(std::string_view text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
-  const bool negative = text[i] == '-';
-  if (text[i] == '-' || text[i] == '+') ++i;
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value * 10 + text[i] - '0';
-  return negative ? -value : value;
-}
-
 void field(std::string& html, std::string_view label, const std::string& value) {
   html += "<dt>";
   html += label;
@@ -128,7 +116,8 @@ Page title_page(const Snapshot& snapshot, std::string_view number_text, const Fo
   field(html, "Program type", escaped(classification_shown(title)));
   field(html, "Rating", escaped(rating_shown(title)));
   field(html, "Chroma", shown(catalogue::chroma_name(title.chroma())));
-  field(html, "Running time", std::to_string(running_minutes(title.running_time())) + " min.");
+  field(html, "Running time",
+        std::to_string(store::running_minutes(title.running_time())) + " min.");
   field(html, "Counter Index", shown(counter == "    " ? "0000" : counter));
   field(html, "Sound", shown(catalogue::sound_name(title.sound())));
   field(html, "Noise Reduction / Expansion",

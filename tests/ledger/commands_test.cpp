@@ -75,6 +75,11 @@ TEST_F(CommandsTest, LoansListsTitlesOutWithOverdueOnesMarked) {
   EXPECT_EQ(json, nlohmann::json::parse(R"([{"number": 3, "title": "THE GOONIES",
       "borrower": "Ann", "lent_on": "2020-01-01", "due_on": "2020-02-01", "overdue": true}])"));
   EXPECT_EQ(run({"loans", "--format", "xml"}).status, 2);
+
+  // A borrower a spreadsheet would take for a formula is guarded as the export guards it.
+  ASSERT_EQ(run({"lend", "2", "--to", "=HYPERLINK(\"x\")", "--due", "9999-12-31"}).status, 0);
+  EXPECT_NE(run({"loans", "--format", "csv"}).out.find("\"'=HYPERLINK(\"\"x\"\")\""),
+            std::string::npos);
 }
 
 TEST_F(CommandsTest, WatchedAddsAViewingAndSetsTheLastViewedDateAsF8Would) {
