@@ -173,8 +173,8 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
   // The program itself writes short files where option 9 never ran, and reads the records they
   // lack as empty ones.
   if (file.exists && !file.is_directory && held < prepared)
-    note(file.name + ": holds " + std::to_string(held) + " records; a reset makes " +
-         std::to_string(prepared));
+    note(file.name + ": holds " + std::to_string(held) + (held == 1 ? " record" : " records") +
+         "; a reset makes " + std::to_string(prepared));
 }
 
 void Checker::check_titles() {

@@ -208,16 +208,14 @@ TEST(Check, EachDamageIsOneLine) {
 // the records they lack as empty: listed, never mended.
 TEST(Check, FilesShorterThanAResetMakesThemAreNotes) {
   Catalogue c;
-  std::string purchases;
-  for (int n = 1; n <= 5; ++n) purchases += store::PurchaseRecord{}.bytes();
-  const Files files = {std::string(), std::string(), purchases};
+  const Files files = {std::string(), std::string(), store::PurchaseRecord{}.bytes()};
   c.write(files);
   auto run = c.check(true);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "note: REELCHRN.DAT: holds 0 records; a reset makes 1001\n"
             "note: REELCHR2.Dat: holds 0 records; a reset makes 1\n"
-            "note: REELCHR3.DAT: holds 5 records; a reset makes 1000\n"
+            "note: REELCHR3.DAT: holds 1 record; a reset makes 1000\n"
             "the catalogue is sound\n");
   EXPECT_TRUE(c.files() == files);
   EXPECT_FALSE(std::filesystem::exists(c.path("REELCHRN.DAT.bak")));
