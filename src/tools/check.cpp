@@ -1,8 +1,8 @@
 // What the three files hold that neither the program nor the tools can have written, and the
-// mends that cannot lose anything: clearing bad links, filling gaps and short files with empty
-// records, cutting a partial last record or the bytes after the last one. A title's text is
-// never changed. Odd values the forms do store (any key as a code, a year typed as "8h") are
-// listed as notes, which are no damage.
+// mends that cannot lose anything: clearing bad links, filling gaps with empty records, making a
+// missing file as a reset makes it, cutting a partial last record or the bytes after the last
+// one. A title's text is never changed. What the program itself writes (any key as a code, a
+// year typed as "8h", a file shorter than a reset makes it) is listed as a note, no damage.
 
 #include <algorithm>
 #include <cctype>
@@ -158,6 +158,7 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
     find(file.name + " is a directory, not a catalogue file");
   } else if (!file.exists) {
     find(file.name + ": missing", true);
+    for (int n = 1; n <= prepared; ++n) mends.records[n] = empty;
   } else if (file.size > length * file.last_record) {
     find(file.name + ": " + std::to_string(file.size - length * file.last_record) +
              " bytes after record " + std::to_string(file.last_record) + ", which are never read",
@@ -169,11 +170,11 @@ void Checker::check_length(const FileImage& file, int prepared, const std::strin
          true);
     mends.cut_to = held * length;
   }
-  if (file.exists && held < prepared)
-    find(file.name + ": holds " + std::to_string(held) + " records; a reset makes " +
-             std::to_string(prepared),
-         true);
-  for (int n = static_cast<int>(held) + 1; n <= prepared; ++n) mends.records[n] = empty;
+  // The program itself writes short files where option 9 never ran, and reads the records they
+  // lack as empty ones.
+  if (file.exists && !file.is_directory && held < prepared)
+    note(file.name + ": holds " + std::to_string(held) + (held == 1 ? " record" : " records") +
+         "; a reset makes " + std::to_string(prepared));
 }
 
 void Checker::check_titles() {

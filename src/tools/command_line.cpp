@@ -83,10 +83,10 @@ std::function<std::optional<int>()> add_tool_commands(CLI::App& app) {
                          "Report what in the three data files no form can have written "
                          "(status 0 when nothing but notes is found, 1 otherwise).");
   checking->footer(
-      "Odd values the forms do store (any key as a code, a year typed as 8h) are listed as\n"
-      "notes. --repair clears bad links, fills gaps and short files with empty records and\n"
-      "cuts a partial last record or the bytes after the last one; it never changes a\n"
-      "title's text.");
+      "Odd values the forms do store (any key as a code, a year typed as 8h, a file shorter\n"
+      "than a reset makes it) are listed as notes. --repair clears bad links, fills gaps with\n"
+      "empty records, makes missing files and cuts a partial last record or the bytes after\n"
+      "the last one; it never changes a title's text.");
   checking->add_flag("--repair", choices->repair,
                      "copy the files to *.bak first, then mend what is safe to mend");
   app.require_subcommand(0, 1);

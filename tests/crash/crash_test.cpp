@@ -80,10 +80,15 @@ struct CrashFiles : platform::FileSystem {
   }
 };
 
+// What check finds, without its notes (a short file the program wrote itself is one).
 std::string check_output(const TempDir& dir) {
   std::ostringstream out, err;
   tools::check_catalogue(platform::system_files(), dir.path.string(), false, out, err);
-  return out.str();
+  std::istringstream lines(out.str());
+  std::string findings;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.starts_with("note: ")) findings += line + "\n";
+  return findings;
 }
 
 // A sound catalogue: a reset, then three titles, one with a table, one with a paragraph and

@@ -114,7 +114,7 @@ TEST(Check, EachDamageIsOneLine) {
       {"partial title record",
        [](Files& f) { f.titles = f.titles.substr(0, 10 * 167 + 5); },
        {"REELCHRN.DAT: a partial record of 5 bytes after record 10",
-        "REELCHRN.DAT: holds 10 records; a reset makes 1001"}},
+        "note: REELCHRN.DAT: holds 10 records; a reset makes 1001"}},
       {"bytes past the last record",
        [](Files& f) { f.purchases += "xyz"; },
        {"REELCHR3.DAT: 3 bytes after record 1000, which are never read"}},
@@ -188,11 +188,6 @@ TEST(Check, EachDamageIsOneLine) {
        {"REELCHRN.DAT record 7: all NUL bytes, a gap rather than a title",
         "REELCHR2.Dat record 3: all NUL bytes, a gap",
         "REELCHR3.DAT record 7: all NUL bytes, a gap"}},
-      {"files of length 0",
-       [](Files& f) { f = {}; },
-       {"REELCHRN.DAT: holds 0 records; a reset makes 1001",
-        "REELCHR2.Dat: holds 0 records; a reset makes 1",
-        "REELCHR3.DAT: holds 0 records; a reset makes 1000"}},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -207,6 +202,23 @@ TEST(Check, EachDamageIsOneLine) {
     EXPECT_EQ(run.out.substr(0, run.out.rfind('\n', run.out.size() - 2) + 1), expected) << run.out;
     EXPECT_TRUE(c.files() == files) << "check alone changes nothing";
   }
+}
+
+// The program writes files shorter than a reset makes them where option 9 never ran, and reads
+// the records they lack as empty: listed, never mended.
+TEST(Check, FilesShorterThanAResetMakesThemAreNotes) {
+  Catalogue c;
+  const Files files = {std::string(), std::string(), store::PurchaseRecord{}.bytes()};
+  c.write(files);
+  auto run = c.check(true);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "note: REELCHRN.DAT: holds 0 records; a reset makes 1001\n"
+            "note: REELCHR2.Dat: holds 0 records; a reset makes 1\n"
+            "note: REELCHR3.DAT: holds 1 record; a reset makes 1000\n"
+            "the catalogue is sound\n");
+  EXPECT_TRUE(c.files() == files);
+  EXPECT_FALSE(std::filesystem::exists(c.path("REELCHRN.DAT.bak")));
 }
 
 TEST(Check, FilesThatAreNoCatalogueGetAReport) {
@@ -267,14 +279,15 @@ TEST(Check, NothingIsMendedBesideADirectoryInPlaceOfAFile) {
   c.reset();
   std::filesystem::remove(c.path(store::PurchaseFileName));
   std::filesystem::create_directory(c.path(store::PurchaseFileName));
-  std::filesystem::resize_file(c.path(store::TitleFileName), 1000 * store::TitleLength);
+  std::filesystem::resize_file(c.path(store::TitleFileName), 1000 * store::TitleLength + 5);
   using testing_support::read_bytes;
   const std::string titles = read_bytes(c.path(store::TitleFileName));
   const std::string extended = read_bytes(c.path(store::ExtendedFileName));
   auto run = c.check(true);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            "REELCHRN.DAT: holds 1000 records; a reset makes 1001\n"
+            "REELCHRN.DAT: a partial record of 5 bytes after record 1000\n"
+            "note: REELCHRN.DAT: holds 1000 records; a reset makes 1001\n"
             "REELCHR3.DAT is a directory, not a catalogue file\n"
             "2 findings, none mended while a directory stands in place of a catalogue file\n");
   EXPECT_EQ(run.err, "");
@@ -316,7 +329,7 @@ TEST(CheckRepair, MendsExactlyWhatIsSafeAndKeepsCopies) {
                          "cleared (mended)\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("10 findings, 8 mended; the files as they were are in *.bak\n"),
+  EXPECT_NE(run.out.find("9 findings, 7 mended; the files as they were are in *.bak\n"),
             std::string::npos)
       << run.out;
 
@@ -335,7 +348,6 @@ TEST(CheckRepair, MendsExactlyWhatIsSafeAndKeepsCopies) {
   });
   expected.titles.resize(20 * 167);
   expected.titles.replace(6 * 167, 167, store::TitleRecord{}.bytes());
-  for (int n = 21; n <= 1001; ++n) expected.titles += store::TitleRecord{}.bytes();
   store::ExtendedRecord erased;
   erased.set_kind(store::ErasedKind);
   expected.extended.replace(2 * 201, 201, erased.bytes());
@@ -348,6 +360,7 @@ TEST(CheckRepair, MendsExactlyWhatIsSafeAndKeepsCopies) {
 
   auto again = c.check();
   EXPECT_EQ(again.out,
+            "note: REELCHRN.DAT: holds 20 records; a reset makes 1001\n"
             "REELCHRN.DAT record 5: status 9 is neither 0 (in use) nor 7 (free)\n"
             "REELCHR3.DAT record 3: date purchased \"ab0291\" does not read\n"
             "2 findings\n");
@@ -382,9 +395,9 @@ TEST(CheckRepair, AWriteFailureLeavesTheFilesAsTheyWere) {
   counted.write(damaged_files());
   FailingFiles counting;
   ASSERT_EQ(counted.check(true, counting).status, 1);
-  // The copies, then the mends: a few writes for the copies, 981 free titles and the rest.
-  ASSERT_GT(counting.writes, 985);
-  for (int fail_at : {1, 2, 3, 4, 5, 6, 500, counting.writes - 1, counting.writes}) {
+  // The journal, the copies, then the mends.
+  ASSERT_GT(counting.writes, 6);
+  for (int fail_at : {1, 2, 3, 4, 5, 6, counting.writes - 1, counting.writes}) {
     SCOPED_TRACE(fail_at);
     Catalogue c;
     const Files before = damaged_files();
