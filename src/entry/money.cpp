@@ -69,13 +69,7 @@ long long cost_cents(std::string_view cost) {
 }
 
 std::string money_text(long long cents) {
-  const bool negative = cents < 0;
-  if (negative) cents = -cents;
-  std::string dollars = std::to_string(cents / 100);
-  for (int at = static_cast<int>(dollars.size()) - 3; at > 0; at -= 3) dollars.insert(at, ",");
-  const int rest = static_cast<int>(cents % 100);
-  std::string text = std::string(negative ? "-" : "") + "$" + dollars + "." +
-                     static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
+  const std::string text = store::money_shown(cents);
   // Too wide for its 14 columns: shown whole after a "%", as numbers are that overflow.
   if (text.size() > 14) return "%" + text;
   return std::string(14 - text.size(), ' ') + text;

@@ -179,15 +179,6 @@ std::string table(const std::string& heading, const Counts& counts) {
   return text + "\n";
 }
 
-// Money as the details window shows it: "$" and commas between groups of three, two decimals.
-std::string money(long long cents) {
-  std::string whole = std::to_string(cents / 100);
-  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ",");
-  char decimals[8];
-  std::snprintf(decimals, sizeof decimals, ".%02lld", cents % 100);
-  return "$" + whole + decimals;
-}
-
 std::string decade_of(const store::TitleRecord& title) {
   const std::string year = title.year();
   if (year == "00" || year[0] < '0' || year[0] > '9' || year[1] < '0' || year[1] > '9')
@@ -223,10 +214,11 @@ int stats(const Context& context) {
   std::string text = "Titles: " + std::to_string(titles.size()) + "\n\n";
   text += table("By medium", media) + table("By program type", classes) +
           table("By decade", decades) + table("By rating", ratings);
-  text += "Cost: " + money(total_cents) + " in all";
-  text += with_cost == 0 ? std::string(", no title has a cost\n")
-                         : ", " + money(total_cents / with_cost) + " on average over " +
-                               std::to_string(with_cost) + " titles with a cost\n";
+  text += "Cost: " + store::money_shown(total_cents) + " in all";
+  text += with_cost == 0
+              ? std::string(", no title has a cost\n")
+              : ", " + store::money_shown(total_cents / with_cost) + " on average over " +
+                    std::to_string(with_cost) + " titles with a cost\n";
   text += "On loan: " + std::to_string(on_loan) + ", overdue: " + std::to_string(late) + "\n\n";
 
   std::vector<const TitleFacts*> watched;

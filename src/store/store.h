@@ -133,6 +133,10 @@ class ExtendedRecord : public RecordBuffer<ExtendedLength> {
 // in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
 std::string cost_text(std::string_view typed);
 
+// Money as the details window shows it: "$", commas between groups of three, two decimals
+// ("-$1,234.50").
+std::string money_shown(long long cents);
+
 // The whole number at the start of a stored running time, as the screen shows it; 0 when there
 // is none.
 int running_minutes(std::string_view stored);

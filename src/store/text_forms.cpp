@@ -41,6 +41,16 @@ void append_csv_field(std::string& out, std::string_view text) {
   out += '"';
 }
 
+std::string money_shown(long long cents) {
+  const bool negative = cents < 0;
+  if (negative) cents = -cents;
+  std::string dollars = std::to_string(cents / 100);
+  for (int at = static_cast<int>(dollars.size()) - 3; at > 0; at -= 3) dollars.insert(at, ",");
+  const int rest = static_cast<int>(cents % 100);
+  return std::string(negative ? "-" : "") + "$" + dollars + "." +
+         static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
+}
+
 int running_minutes(std::string_view stored) {
   std::size_t i = stored.find_first_not_of(' ');
   if (i == std::string_view::npos) return 0;

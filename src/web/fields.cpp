@@ -33,19 +33,9 @@ std::string rating_shown(const store::TitleRecord& title) {
   return plain(catalogue::rating_name(title.rating()));
 }
 
-std::string money_shown(long long cents) {
-  const bool negative = cents < 0;
-  if (negative) cents = -cents;
-  std::string dollars = std::to_string(cents / 100);
-  for (int at = static_cast<int>(dollars.size()) - 3; at > 0; at -= 3) dollars.insert(at, ",");
-  const int rest = static_cast<int>(cents % 100);
-  return std::string(negative ? "-" : "") + "$" + dollars + "." +
-         static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
-}
-
 std::string cost_shown(const store::PurchaseRecord& purchase) {
   if (purchase.cost() == store::NoPurchaseCost) return "";
-  return money_shown(ledger::cents_of(purchase));
+  return store::money_shown(ledger::cents_of(purchase));
 }
 
 }  // namespace web

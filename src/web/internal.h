@@ -37,8 +37,6 @@ std::string year_shown(const store::TitleRecord& title);  // four digits, or emp
 std::string medium_shown(const store::TitleRecord& title);
 std::string classification_shown(const store::TitleRecord& title);
 std::string rating_shown(const store::TitleRecord& title);
-// Cents as the details window shows money, without its padding ("$1,234.00").
-std::string money_shown(long long cents);
 // A stored cost as money; empty for a title without purchase details.
 std::string cost_shown(const store::PurchaseRecord& purchase);
 

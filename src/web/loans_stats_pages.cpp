@@ -113,9 +113,9 @@ std::string summary(const Snapshot& snapshot) {
     return a->ledger.viewings.size() > b->ledger.viewings.size();
   });
   std::string html = "<dl>\n<dt>Titles</dt><dd>" + std::to_string(snapshot.titles.size()) +
-                     "</dd>\n<dt>Cost</dt><dd>" + money_shown(cents) + " in all";
+                     "</dd>\n<dt>Cost</dt><dd>" + store::money_shown(cents) + " in all";
   if (with_cost > 0)
-    html += ", " + money_shown(cents / with_cost) + " on average over " +
+    html += ", " + store::money_shown(cents / with_cost) + " on average over " +
             std::to_string(with_cost) + (with_cost == 1 ? " title" : " titles") + " with a cost";
   html += "</dd>\n<dt>On loan</dt><dd>" + std::to_string(on_loan) + ", overdue " +
           std::to_string(late) + "</dd>\n<dt>Never watched</dt><dd>" + std::to_string(never) +
