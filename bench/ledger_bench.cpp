@@ -7,11 +7,11 @@
 #include <string>
 
 #include "process.h"
-#include "store/store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::read_file;
 using bench::run;
 using bench::write_file;
 
@@ -43,13 +43,6 @@ constexpr const char* Select =
     "'%night%' OR extended_3 LIKE '%night%' OR extended_4 LIKE '%night%') AND "
     "CAST(year AS INTEGER) BETWEEN 1980 AND 1989 AND medium = 'V' ORDER BY number";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 long lines_of(const std::string& text) {
   return std::count(text.begin(), text.end(), '\n');
 }
@@ -60,8 +53,7 @@ struct Workspace {
   bool same_titles = false;
 
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "reelbench-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
+    dir = bench::temporary_directory();
     write_file(dir / "made.csv", titles_csv());
     run(dir, {REELCHRONICLE_BINARY, "import", "made.csv"});
     run(dir, {REELCHRONICLE_BINARY, "export"}, (dir / "titles.csv").string());

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "process.h"
 #include "process_pairs.h"
 #include "store/store.h"
 
@@ -15,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Command;
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using bench::write_file;
 
 // 1,000 titles with every field used, half of them with a paragraph description.
 std::string titles_csv() {
@@ -45,18 +42,11 @@ std::string program() {
 
 struct Workspace {
   fs::path dir;
-  std::string reset_titles, reset_extended, reset_purchases;
+  bench::ResetCatalogue reset;
   std::string catalogue_titles, catalogue_extended, catalogue_purchases;
 
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "reelbench-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    for (int n = 1; n <= store::LastTitleRecord; ++n) reset_titles += store::TitleRecord{}.bytes();
-    store::ExtendedRecord placeholder;
-    placeholder.set_kind(store::PlaceholderKind);
-    reset_extended = placeholder.bytes();
-    for (int n = 1; n <= store::LastPurchaseRecord; ++n)
-      reset_purchases += store::PurchaseRecord{}.bytes();
+    dir = bench::temporary_directory();
     write_file(dir / "made.csv", titles_csv());
     reset_catalogue();
     run({program(), "import", "made.csv"});
@@ -78,12 +68,7 @@ struct Workspace {
   }
   ~Workspace() { fs::remove_all(dir); }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  std::string read(const std::string& name) const { return bench::read_file(dir / name); }
   void run(std::vector<std::string> arguments, const std::string& output = "/dev/null") const {
     bench::run_timed(command(std::move(arguments), "/dev/null", output));
   }
@@ -94,11 +79,7 @@ struct Workspace {
     };
     return {std::move(arguments), dir.string(), in_dir(input), in_dir(output)};
   }
-  void reset_catalogue() const {
-    write_file(dir / store::TitleFileName, reset_titles);
-    write_file(dir / store::ExtendedFileName, reset_extended);
-    write_file(dir / store::PurchaseFileName, reset_purchases);
-  }
+  void reset_catalogue() const { reset.write(dir); }
   void full_catalogue() const {
     write_file(dir / store::TitleFileName, catalogue_titles);
     write_file(dir / store::ExtendedFileName, catalogue_extended);

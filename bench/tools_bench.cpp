@@ -7,7 +7,6 @@
 #include <string>
 
 #include "process.h"
-#include "store/store.h"
 
 namespace {
 
@@ -35,18 +34,11 @@ std::string titles_csv() {
 // also the table sqlite3 holds: both sides carry exactly the same rows and columns.
 struct Workspace {
   fs::path dir;
-  std::string reset_titles, reset_extended, reset_purchases;
+  bench::ResetCatalogue reset;
   bool sqlite = false;
 
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "reelbench-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    for (int n = 1; n <= store::LastTitleRecord; ++n) reset_titles += store::TitleRecord{}.bytes();
-    store::ExtendedRecord placeholder;
-    placeholder.set_kind(store::PlaceholderKind);
-    reset_extended = placeholder.bytes();
-    for (int n = 1; n <= store::LastPurchaseRecord; ++n)
-      reset_purchases += store::PurchaseRecord{}.bytes();
+    dir = bench::temporary_directory();
     write_file(dir / "made.csv", titles_csv());
     reset_catalogue();
     run(dir, {REELCHRONICLE_BINARY, "import", "made.csv"});
@@ -55,11 +47,7 @@ struct Workspace {
   }
   ~Workspace() { fs::remove_all(dir); }
 
-  void reset_catalogue() const {
-    write_file(dir / store::TitleFileName, reset_titles);
-    write_file(dir / store::ExtendedFileName, reset_extended);
-    write_file(dir / store::PurchaseFileName, reset_purchases);
-  }
+  void reset_catalogue() const { reset.write(dir); }
   int sqlite_import() const {
     fs::remove(dir / "titles.db");
     return run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles"});

@@ -2,42 +2,22 @@
 // byte, beside sqlite3 printing the same rows as an HTML table, process start to exit.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Starts a program in `directory` with standard output to the descriptor `output`; its
-// process id.
-pid_t start(const std::string& directory, std::vector<std::string> arguments, int output) {
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_adddup2(&actions, output, 1);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 // 1,000 titles as the catalogue's import reads them.
 std::string titles_csv() {
@@ -57,8 +37,7 @@ struct Workspace {
   bool sqlite = false;
 
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "reelbench-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
+    dir = bench::temporary_directory();
     bench::write_file(dir / "titles.csv", titles_csv());
     bench::run(dir, {REELCHRONICLE_BINARY, "import", "titles.csv"});
     sqlite = bench::run(dir, {"sqlite3", "titles.db", ".import --csv titles.csv titles",
@@ -66,7 +45,8 @@ struct Workspace {
                               "ALTER TABLE titles ADD COLUMN on_loan_to"}) == 0;
     int out[2];
     if (::pipe(out) != 0) return;
-    server = start(dir, {REELCHRONICLE_BINARY, "serve", "--listen", "127.0.0.1:0"}, out[1]);
+    server = bench::start(dir.string(), {REELCHRONICLE_BINARY, "serve", "--listen", "127.0.0.1:0"},
+                          out[1]);
     ::close(out[1]);
     std::string line;
     char ch;

@@ -271,6 +271,19 @@ void expect_terminal_given_back(Pane& pane) {
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
 }
 
+// From the menu through the instructions' first three screens to their page 1. Escape and 0 is
+// F10, as a terminal that keeps F10 for itself lets the user type it.
+void open_instructions_at_page_one(Pane& pane) {
+  pane.keys({"Escape", "0"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("Reelchronicle is a customized data base"); }));
+  pane.keys({"a"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("If scanning seems slow"); }));
+  pane.keys({"b"});
+  ASSERT_TRUE(eventually([&] { return pane.shows("It is also wise to make back-up"); }));
+  pane.keys({"c"});
+  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 1 "; }));
+}
+
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -374,15 +387,7 @@ TEST_F(TerminalEndToEnd, EscapeZeroOpensTheInstructionsAndThePageKeysTurnThem) {
   Pane pane;
   ASSERT_TRUE(pane.started());
   ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
-  // F10, as a terminal that keeps F10 for itself lets the user type it.
-  pane.keys({"Escape", "0"});
-  ASSERT_TRUE(eventually([&] { return pane.shows("Reelchronicle is a customized data base"); }));
-  pane.keys({"a"});
-  ASSERT_TRUE(eventually([&] { return pane.shows("If scanning seems slow"); }));
-  pane.keys({"b"});
-  ASSERT_TRUE(eventually([&] { return pane.shows("It is also wise to make back-up"); }));
-  pane.keys({"c"});
-  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 1 "; }));
+  ASSERT_NO_FATAL_FAILURE(open_instructions_at_page_one(pane));
   pane.keys({"PPage"});
   ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 2 "; }));
   EXPECT_EQ(pane.text_at(7, 8, 16), "  PROGRAM TITLE:");
@@ -401,14 +406,7 @@ TEST_F(TerminalEndToEnd, KeysOfAnotherTerminalTypeAreDroppedWholeNotTyped) {
   Pane pane("xterm-256color");
   ASSERT_TRUE(pane.started());
   ASSERT_TRUE(eventually([&] { return menu_shown(pane); }));
-  pane.keys({"Escape", "0"});
-  ASSERT_TRUE(eventually([&] { return pane.shows("Reelchronicle is a customized data base"); }));
-  pane.keys({"a"});
-  ASSERT_TRUE(eventually([&] { return pane.shows("If scanning seems slow"); }));
-  pane.keys({"b"});
-  ASSERT_TRUE(eventually([&] { return pane.shows("It is also wise to make back-up"); }));
-  pane.keys({"c"});
-  ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 1 "; }));
+  ASSERT_NO_FATAL_FAILURE(open_instructions_at_page_one(pane));
   pane.keys({"Home"});
   pane.keys({"PPage"});
   ASSERT_TRUE(eventually([&] { return pane.text_at(2, 68, 7) == "page 2 "; }))

@@ -1,6 +1,6 @@
 #pragma once
-// A title in use with plain, known codes, for catalogues of the printing tests; each test
-// changes the fields it looks at.
+// A title in use with plain, known codes, for the catalogues tests write; each test changes the
+// fields it looks at.
 #include <string>
 
 #include "support/catalogue.h"

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "support/catalogue.h"
+#include "support/plain_title.h"
 #include "web/serve_support.h"
 
 namespace {
@@ -54,17 +55,13 @@ std::pair<int, int> png_size(const std::string& path) {
 testing_support::TitleFields title(const std::string& text, const std::string& artist,
                                    const std::string& year, const std::string& medium,
                                    const std::string& type) {
-  testing_support::TitleFields fields;
-  fields.title = text;
+  testing_support::TitleFields fields = testing_support::plain_title(text);
   fields.artist = artist;
   fields.year = year;
   fields.medium = medium;
   fields.classification = type;
-  fields.chroma = "C";
   fields.running_time = "121";
   fields.counter_index = "1234";
-  fields.rating = "PG";
-  fields.sound = "S";
   fields.noise_reduction = "Y";
   return fields;
 }

@@ -11,6 +11,7 @@
 #include "platform/record_file.h"
 #include "store/store.h"
 #include "support/catalogue.h"
+#include "support/plain_title.h"
 #include "web/serve_support.h"
 
 namespace {
@@ -22,17 +23,13 @@ using web_testing::Server;
 
 TitleFields title(const std::string& text, const std::string& artist, const std::string& year,
                   const std::string& medium = "V") {
-  TitleFields fields;
-  fields.title = text;
+  TitleFields fields = testing_support::plain_title(text);
   fields.artist = artist;
   fields.year = year;
   fields.medium = medium;
   fields.classification = "D";
-  fields.chroma = "C";
   fields.running_time = "120";
-  fields.counter_index = "0000";
   fields.rating = "R ";
-  fields.sound = "S";
   fields.noise_reduction = "Y";
   return fields;
 }
