@@ -1,5 +1,6 @@
-// find over 1,000 titles with a three-term query, process start to exit, beside sqlite3 running
-// the equivalent SELECT over the same 1,000 rows (the CSV that export writes, ledger included).
+// find over 1,000 titles with a three-term query, process start to exit, in pairs with sqlite3
+// running the equivalent SELECT over the same 1,000 rows (the CSV that export writes, ledger
+// included).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "process.h"
+#include "process_pairs.h"
 
 namespace {
 
@@ -68,23 +70,24 @@ struct Workspace {
   ~Workspace() { fs::remove_all(dir); }
 };
 
-void BM_FindThreeTermsInThousandTitles(benchmark::State& state) {
+// Each pair runs find, then the SELECT; ratio_cpu is the median of their CPU times' ratios.
+void BM_Ratio_FindThreeTerms_vs_Sqlite3Select(benchmark::State& state) {
   Workspace w;
-  if (!w.same_titles) state.SkipWithError("find and the SELECT disagree (or sqlite3 is missing)");
-  for (auto _ : state)
-    if (run(w.dir, {REELCHRONICLE_BINARY, "find", Query[0], Query[1], Query[2]},
-            (w.dir / "out.txt").string()) != 0)
-      state.SkipWithError("find failed");
+  if (!w.same_titles) {
+    state.SkipWithError("find and the SELECT disagree (or sqlite3 is missing)");
+    return;
+  }
+  const std::string out = (w.dir / "out.txt").string();
+  bench::paired(state,
+                {{REELCHRONICLE_BINARY, "find", Query[0], Query[1], Query[2]},
+                 w.dir.string(),
+                 "/dev/null",
+                 out},
+                {{"sqlite3", "titles.db", Select}, w.dir.string(), "/dev/null", out});
 }
-BENCHMARK(BM_FindThreeTermsInThousandTitles)->Unit(benchmark::kMillisecond);
-
-void BM_Sqlite3SelectThreeTermsInThousandRows(benchmark::State& state) {
-  Workspace w;
-  if (!w.sqlite) state.SkipWithError("no sqlite3");
-  for (auto _ : state)
-    if (run(w.dir, {"sqlite3", "titles.db", Select}, (w.dir / "out.txt").string()) != 0)
-      state.SkipWithError("sqlite3 failed");
-}
-BENCHMARK(BM_Sqlite3SelectThreeTermsInThousandRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_FindThreeTerms_vs_Sqlite3Select)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The list page of 1,000 titles from `serve`, timed at the client from connecting to the last
-// byte, beside sqlite3 printing the same rows as an HTML table, process start to exit.
+// byte, in pairs with sqlite3 printing the same rows as an HTML table, process start to exit.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "process.h"
+#include "process_pairs.h"
 
 namespace {
 
@@ -86,23 +88,45 @@ struct Workspace {
   }
 };
 
-void BM_ServeListOfThousandTitles(benchmark::State& state) {
+// Each pair fetches the list page, then runs sqlite3 -html; ratio_wall is the median of the
+// pairs' ratios of wall time, the page's from connecting to its last byte.
+void BM_Ratio_ServeListPage_vs_Sqlite3Html(benchmark::State& state) {
   Workspace w;
-  if (w.port == 0 || w.get_list() < 100'000) state.SkipWithError("serve did not start");
-  for (auto _ : state)
-    if (w.get_list() == 0) state.SkipWithError("no reply");
+  if (w.port == 0 || w.get_list() < 100'000) {
+    state.SkipWithError("serve did not start");
+    return;
+  }
+  if (!w.sqlite) {
+    state.SkipWithError("no sqlite3");
+    return;
+  }
+  const bench::Command html{{"sqlite3", "-html", "titles.db",
+                             "SELECT number, title, artist, year, medium, rating, place, "
+                             "on_loan_to FROM titles ORDER BY number"},
+                            w.dir.string()};
+  std::vector<double> wall_ratio, page_ms, reference_ms;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool served = w.get_list() > 0;
+    const double page =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bench::Timing reference = bench::run_timed(html);
+    if (!served || reference.status != 0) {
+      state.SkipWithError(served ? "sqlite3 failed" : "no reply");
+      return;
+    }
+    state.SetIterationTime(page);
+    wall_ratio.push_back(page / reference.wall);
+    page_ms.push_back(page * 1000);
+    reference_ms.push_back(reference.wall * 1000);
+  }
+  state.counters["ratio_wall"] = bench::median(wall_ratio);
+  state.counters["ms_wall"] = bench::median(page_ms);
+  state.counters["ref_ms_wall"] = bench::median(reference_ms);
 }
-BENCHMARK(BM_ServeListOfThousandTitles)->Unit(benchmark::kMillisecond);
-
-void BM_Sqlite3HtmlThousandRows(benchmark::State& state) {
-  Workspace w;
-  if (!w.sqlite) state.SkipWithError("no sqlite3");
-  for (auto _ : state)
-    if (bench::run(w.dir, {"sqlite3", "-html", "titles.db",
-                           "SELECT number, title, artist, year, medium, rating, place, on_loan_to "
-                           "FROM titles ORDER BY number"}) != 0)
-      state.SkipWithError("sqlite3 failed");
-}
-BENCHMARK(BM_Sqlite3HtmlThousandRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_ServeListPage_vs_Sqlite3Html)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,9 @@
 // REELCHRONICLE FILE MANAGER: options, the front end, and the run.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -7,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "ledger/commands.h"
@@ -33,6 +38,26 @@ constexpr const char* Footer =
     "watched, history, shelve, find, stats and pick, work without the screen; serve\n"
     "shows the catalogue as web pages. reelchronicle TOOL --help tells more. The keys,\n"
     "the files and the exit status: reelchronicle(1).";
+
+// serve runs as reelchronicle-serve, beside this program in the build and in the library
+// directory where installed; it stays in this process (the same pid, standard output and
+// signals) by replacing it.
+int run_serve(const web::ServeOptions& options) {
+  std::error_code failure;
+  const auto here = std::filesystem::read_symlink("/proc/self/exe", failure).parent_path();
+  std::vector<std::string> words{"reelchronicle-serve", "serve", "--listen", options.listen};
+  if (options.allow_changes) words.push_back("--allow-changes");
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::cout.flush();
+  for (const auto& place : {here / "reelchronicle-serve", here / REELCHRONICLE_SERVE_INSTALLED})
+    ::execv(place.c_str(), argv.data());
+  std::cerr << "reelchronicle: serve: cannot start reelchronicle-serve, beside the program or in "
+            << (here / REELCHRONICLE_SERVE_INSTALLED).parent_path().lexically_normal().string()
+            << " (" << std::strerror(errno) << ")\n";
+  return 1;
+}
 
 // Returns the exit status when the options say to stop at once (help, version, a bad option,
 // or one of the tools, which runs here).
@@ -70,7 +95,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
   auto run_tool = tools::add_tool_commands(app);
   const ledger::Context here{platform::system_files(), ".", std::cout, std::cerr};
   auto run_ledger_command = ledger::add_ledger_commands(app, here);
-  auto run_serve = web::add_serve_command(app);
+  auto serve = web::add_serve_command(app, run_serve);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& done) {
@@ -82,7 +107,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
   }
   options.sound = sound == "on";
   if (auto status = run_tool()) return status;
-  if (auto status = run_serve()) return status;
+  if (auto status = serve()) return status;
   return run_ledger_command();
 }
 

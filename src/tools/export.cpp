@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "tools/internal.h"
 #include "tools/tools.h"
@@ -16,45 +17,6 @@ void append_csv_line(std::string& text, const TitleRow& row) {
     store::append_csv_field(text, row[column]);
   }
   text += "\r\n";
-}
-
-void append_json_string(std::string& out, std::string_view text) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  out += '"';
-  for (char ch : text) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          out += "\\u00";
-          out += Hex[(ch >> 4) & 15];
-          out += Hex[ch & 15];
-        } else {
-          out += ch;  // UTF-8 as it is
-        }
-    }
-  }
-  out += '"';
 }
 
 // The title number and the cost as JSON numbers (a cost that does not read stays text, and a
@@ -146,6 +108,65 @@ std::string json_text(const CatalogueImage& catalogue,
 }
 
 }  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t kept = 0;  // the bytes from here to i go out as they are
+  for (std::size_t i = 0; i < text.size();) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x20 && ch != '"' && ch != '\\' && ch < 0x80) {
+      ++i;
+      continue;
+    }
+    if (ch >= 0x80) {
+      std::size_t next = i;
+      if (platform::next_utf8(text, next)) {
+        i = next;
+        continue;
+      }
+    }
+    out.append(text.substr(kept, i - kept));
+    ++i;
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (ch < 0x20) {
+          out += "\\u00";
+          out += Hex[ch >> 4];
+          out += Hex[ch & 15];
+        } else {
+          // Not UTF-8: a lead byte and what follows of its sequence show as one U+FFFD.
+          const int follows = ch >= 0xF0 ? 3 : ch >= 0xE0 ? 2 : ch >= 0xC0 ? 1 : 0;
+          for (int n = 0; n < follows && i < text.size() && (text[i] & 0xC0) == 0x80; ++n) ++i;
+          out += "\xEF\xBF\xBD";
+        }
+    }
+    kept = i;
+  }
+  out.append(text.substr(kept));
+  out += '"';
+}
 
 std::optional<std::string> export_text(platform::FileSystem& files, const std::string& directory,
                                        Format format, std::ostream& err) {

@@ -126,6 +126,9 @@ void add_ledger_columns(TitleRow& row, const ledger::TitleLedger& rows,
 // The ledger's members of a title's JSON object, after its columns, laid out as the export
 // lays out the rest.
 void append_ledger_members(std::string& out, const ledger::TitleLedger& rows);
+// `text` as a JSON string, UTF-8 as it is; bytes that are not UTF-8 (text another program left
+// in the ledger) show as U+FFFD rather than stop the export.
+void append_json_string(std::string& out, std::string_view text);
 
 // A row of an import file as its values by column (absent columns empty), with its line; from
 // JSON, its `loans` and `viewings` arrays when it has them.

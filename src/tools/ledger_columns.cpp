@@ -8,10 +8,6 @@
 namespace tools {
 namespace {
 
-nlohmann::ordered_json text_or_null(const std::string& text) {
-  return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
-}
-
 // The refusals of one row's ledger values, and the rows they give.
 class LedgerRules {
  public:
@@ -167,32 +163,51 @@ void add_ledger_columns(TitleRow& row, const ledger::TitleLedger& rows,
                      (viewing.note.empty() ? "" : " " + viewing.note);
 }
 
+// Laid out as the rest of the title: two blanks a level, the members at the title's level.
 void append_ledger_members(std::string& out, const ledger::TitleLedger& rows) {
-  nlohmann::ordered_json title;
-  title["place"] =
-      rows.place ? nlohmann::ordered_json(rows.place->place) : nlohmann::ordered_json();
-  auto loans = nlohmann::ordered_json::array();
-  for (const ledger::Loan& loan : rows.loans)
-    loans.push_back({{"borrower", loan.borrower},
-                     {"lent_on", loan.lent_on},
-                     {"due_on", text_or_null(loan.due_on)},
-                     {"returned_on", text_or_null(loan.returned_on)}});
-  title["loans"] = std::move(loans);
-  auto viewings = nlohmann::ordered_json::array();
-  for (const ledger::Viewing& viewing : rows.viewings)
-    viewings.push_back({{"date", viewing.date}, {"note", viewing.note}});
-  title["viewings"] = std::move(viewings);
-  // The members as the library lays them out two blanks a level, moved to the title's level.
-  for (const auto& [name, value] : title.items()) {
-    // Text another program left in the ledger that is not UTF-8 is shown, not fatal.
-    std::string member = nlohmann::ordered_json(name).dump() + ": " +
-                         value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    out += ",\n    ";
-    for (char ch : member) {
-      out += ch;
-      if (ch == '\n') out += "    ";
+  auto text_or_null = [&out](const std::string& text) {
+    if (text.empty())
+      out += "null";
+    else
+      append_json_string(out, text);
+  };
+  auto objects = [&out](const char* name, const auto& list, auto members) {
+    out += ",\n    \"";
+    out += name;
+    out += "\": [";
+    for (std::size_t n = 0; n < list.size(); ++n) {
+      out += n == 0 ? "\n      {" : ",\n      {";
+      members(list[n]);
+      out += "\n      }";
     }
-  }
+    out += list.empty() ? "]" : "\n    ]";
+  };
+  auto member = [&out](bool first, const char* name) {
+    out += first ? "\n        \"" : ",\n        \"";
+    out += name;
+    out += "\": ";
+  };
+  out += ",\n    \"place\": ";
+  if (rows.place)
+    append_json_string(out, rows.place->place);
+  else
+    out += "null";
+  objects("loans", rows.loans, [&](const ledger::Loan& loan) {
+    member(true, "borrower");
+    append_json_string(out, loan.borrower);
+    member(false, "lent_on");
+    append_json_string(out, loan.lent_on);
+    member(false, "due_on");
+    text_or_null(loan.due_on);
+    member(false, "returned_on");
+    text_or_null(loan.returned_on);
+  });
+  objects("viewings", rows.viewings, [&](const ledger::Viewing& viewing) {
+    member(true, "date");
+    append_json_string(out, viewing.date);
+    member(false, "note");
+    append_json_string(out, viewing.note);
+  });
 }
 
 bool viewing_given(const ImportRow& row, const std::string& date) {

@@ -8,9 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cctype>
-#include <iostream>
 #include <random>
 #include <thread>
 
@@ -341,27 +339,6 @@ int serve(platform::FileSystem& files, const std::string& directory, const Serve
       << std::endl;
   server.listen_after_bind();
   return 0;
-}
-
-std::function<std::optional<int>()> add_serve_command(CLI::App& app) {
-  auto options = std::make_shared<ServeOptions>();
-  CLI::App* serving =
-      app.add_subcommand("serve", "Show the catalogue of the current directory as web pages.");
-  serving->footer(
-      "The pages are the list of titles (sortable, with the search of find), each title,\n"
-      "the titles on loan and the statistics. They are read from the files at each request,\n"
-      "also while the program runs. Ctrl-C stops the server.");
-  serving
-      ->add_option("--listen", options->listen,
-                   "the address and port to listen on (default 127.0.0.1:8080,\n"
-                   "this machine only; 0.0.0.0:8080 for the network)")
-      ->type_name("ADDRESS:PORT");
-  serving->add_flag("--allow-changes", options->allow_changes,
-                    "offer the forms lend, return and watched on the title pages");
-  return [=]() -> std::optional<int> {
-    if (!serving->parsed()) return std::nullopt;
-    return serve(platform::system_files(), ".", *options, std::cout, std::cerr);
-  };
 }
 
 }  // namespace web

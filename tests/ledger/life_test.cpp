@@ -189,6 +189,41 @@ TEST_P(RoundTrip, ExportImportExportGivesTheSameFileWithTheLedger) {
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          ::testing::Values(tools::Format::Csv, tools::Format::Json));
 
+TEST_F(LifeTest, AJsonExportLaysOutTheLedgerAndShowsTextThatIsNotUtf8AsReplacements) {
+  // Text another program left: a cut sequence and a stray byte, and escapes of JSON.
+  sql("UPDATE places SET place = CAST(x'426f78e282ff41' AS TEXT) WHERE number = 1");
+  sql("UPDATE viewings SET note = 'a' || char(9) || '\"b\"\\' WHERE number = 2");
+  std::ostringstream out, err;
+  ASSERT_EQ(
+      tools::export_catalogue(platform::system_files(), directory(), tools::Format::Json, out, err),
+      0)
+      << err.str();
+  auto titles = nlohmann::json::parse(out.str());
+  EXPECT_EQ(titles[0]["place"],
+            "Box\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A");
+  EXPECT_EQ(titles[1]["viewings"][0]["note"], "a\t\"b\"\\");
+  EXPECT_NE(out.str().find("    \"place\": \"Box 2\",\n"
+                           "    \"loans\": [\n"
+                           "      {\n"
+                           "        \"borrower\": \"Ann\",\n"
+                           "        \"lent_on\": \"2026-12-01\",\n"
+                           "        \"due_on\": null,\n"
+                           "        \"returned_on\": null\n"
+                           "      }\n"
+                           "    ],\n"
+                           "    \"viewings\": [\n"
+                           "      {\n"
+                           "        \"date\": \"2026-12-02\",\n"
+                           "        \"note\": \"a\\t\\\"b\\\"\\\\\"\n"
+                           "      }\n"
+                           "    ]\n"
+                           "  }\n"
+                           "]\n"),
+            std::string::npos)
+      << out.str();
+}
+
 TEST_F(LifeTest, ImportIntoASlotStartsItCleanAndRefusesBadLedgerValues) {
   // Slot 3 was a title of the same name once; its rows were never removed.
   sql("INSERT INTO loans(number, title, borrower, lent_on) VALUES(3, 'ALIEN', 'Old', "

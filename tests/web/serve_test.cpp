@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -106,6 +108,25 @@ TEST(Serve, AnAddressThatDoesNotReadOrIsTakenIsRefused) {
   auto help = testing_support::run_program(shelf.dir, "serve --help", "");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(at(help.out, "--allow-changes"), std::string::npos);
+}
+
+TEST(Serve, AProgramWithoutItsServerSaysWhereItLooked) {
+  Shelf shelf;
+  const auto alone = shelf.dir.path / "alone";
+  std::filesystem::create_directory(alone);
+  std::filesystem::copy_file(REELCHRONICLE_BINARY, alone / "reelchronicle");
+  const std::string command = "cd '" + shelf.dir.path.string() +
+                              "' && alone/reelchronicle serve "
+                              ">out 2>err </dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  const std::string err = testing_support::read_bytes(shelf.dir.file("err"));
+  EXPECT_NE(at(err,
+               "reelchronicle: serve: cannot start reelchronicle-serve, beside the program "
+               "or in "),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(testing_support::read_bytes(shelf.dir.file("out")), "");
 }
 
 TEST(Serve, CatalogueTextIsEscapedAndShownAsUtf8) {
