@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -244,7 +245,7 @@ class JsonTitles {
       }
       if (element.row) {
         element.row->line = line;
-        // The elements stand still now: their ledger arrays can be pointed to.
+        // The elements stand still: their ledger arrays can be pointed to.
         if (!element.loans.is_null()) element.row->loans = &element.loans;
         if (!element.viewings.is_null()) element.row->viewings = &element.viewings;
         file.take(*element.row);
@@ -399,7 +400,7 @@ class JsonTitles {
   std::string kept_key_;
   std::vector<Member> members_;
   std::vector<std::pair<std::string, std::optional<int>>> columns_by_place_;
-  std::vector<Element> elements_;
+  std::deque<Element> elements_;  // a deque: the titles read are never moved
   std::optional<Refusal> error_;
   std::size_t error_position_ = 0;
 };
