@@ -49,6 +49,7 @@ std::optional<std::string> read_import_file(const std::string& path, std::ostrea
   };
   constexpr const char* TooLarge = "is larger than 16 MB, far more than a catalogue of 1000 titles";
   int fd = STDIN_FILENO;
+  std::size_t expected = 0;
   if (path != "-") {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -64,15 +65,20 @@ std::optional<std::string> read_import_file(const std::string& path, std::ostrea
       ::close(fd);
       return refuse("is no longer a regular file");
     }
+    expected = std::min(static_cast<std::uintmax_t>(st.st_size), LargestImportFile);
   }
-  // Standard input has no size to check beforehand: no more than the limit is read.
+  // Standard input has no size to check beforehand: no more than the limit is read. A file is
+  // read straight into a text of its size.
+  constexpr std::size_t Chunk = 1 << 16;
   std::string text;
-  char chunk[1 << 16];
+  text.reserve(expected + Chunk);
   ssize_t got = 0;
-  while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 || text.size() + static_cast<std::size_t>(got) > LargestImportFile) break;
-    text.append(chunk, static_cast<std::size_t>(got));
+  for (;;) {
+    const std::size_t had = text.size();
+    text.resize(had + Chunk);
+    got = ::read(fd, text.data() + had, Chunk);
+    text.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got == 0 || (got < 0 && errno != EINTR) || text.size() > LargestImportFile) break;
   }
   if (fd != STDIN_FILENO) ::close(fd);
   if (got < 0) return refuse("cannot be read");
