@@ -63,6 +63,12 @@ TEST(ToolCommands, ImportReadsStandardInputForADash) {
   EXPECT_EQ(refused.err,
             "-:2: year: \"1e999\" is not a year from 1900 to 1999 (or two characters at most)\n"
             "reelchronicle: nothing was imported\n");
+  // Standard input has no size beforehand: reading stops past the limit.
+  ProgramRun huge = run_program(dir, "import -", "title\n" + std::string((16u << 20) + 1, 'A'));
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_EQ(huge.err,
+            "reelchronicle: -: is larger than 16 MB, far more than a catalogue of 1000 "
+            "titles\n");
 }
 
 TEST(ToolCommands, HelpForEachAndBadUse) {
