@@ -173,16 +173,19 @@ std::vector<int> opening_lines(std::string_view text, int wanted, std::string_vi
 }
 
 // The titles of a JSON export as the parser meets them, each object's members gathered into
-// one row; no tree of the document is built. What the rows give (a row to take, refusals) is
-// kept in order and handed on only once the whole text has parsed, since a failure anywhere
-// refuses the file alone: where it happened, the member whose value was being read, and why.
+// one row; no tree of the document is built. Each title is handed on as it ends while the line
+// of every element so far is known (an export's array holds objects only); after an element
+// that is no object, the rest wait for the end. A failure anywhere refuses the file alone
+// (where it happened, the member whose value was being read, and why): what was handed on is
+// taken back then.
 class JsonTitles {
  public:
   using json = nlohmann::json;
 
   // `lines`: the line of each object of the top-level array, known by the time it starts.
   // Only a reading whose failures count (`telling`) keeps the member at hand for them.
-  JsonTitles(const std::vector<int>& lines, bool telling) : lines_(lines), telling_(telling) {}
+  JsonTitles(const std::vector<int>& lines, bool telling, ImportFile& file)
+      : lines_(lines), telling_(telling), file_(file) {}
 
   // Null is a value left empty.
   bool null() { return value(Kind::Null, ""); }
@@ -228,35 +231,22 @@ class JsonTitles {
     return false;
   }
 
-  void hand_on(std::string_view text, ImportFile& file) {
+  // Once the whole text has parsed (or failed).
+  void finish(std::string_view text) {
     if (error_) {
       if (too_deep_)
         error_->line = opening_lines(text, Deepest, "[{").front();
       else
         error_->line = line_at(text, error_position_ == 0 ? 0 : error_position_ - 1);
-      file.refused.push_back(*error_);
+      file_ = ImportFile{};
+      file_.refused.push_back(*error_);
       return;
     }
     if (!top_is_array_) {
-      file.refused.push_back({1, "", "is not an array of titles"});
+      file_.refused.push_back({1, "", "is not an array of titles"});
       return;
     }
-    // The lines are known only now: the quick reader finds them as it goes.
-    for (std::size_t k = 0; k < elements_.size(); ++k) {
-      Element& element = elements_[k];
-      const int line = k < lines_.size() ? lines_[k] : 1;
-      for (auto& refusal : element.refused) {
-        refusal.line = line;
-        file.refused.push_back(std::move(refusal));
-      }
-      if (element.row) {
-        element.row->line = line;
-        // The elements stand still: their ledger arrays can be pointed to.
-        if (!element.loans.is_null()) element.row->loans = &element.loans;
-        if (!element.viewings.is_null()) element.row->viewings = &element.viewings;
-        file.take(*element.row);
-      }
-    }
+    while (!elements_.empty()) hand_on_first();
   }
 
  private:
@@ -277,9 +267,27 @@ class JsonTitles {
     in_title_ = object;
     members_.clear();
     if (!object) {
+      // The quick reader knows the lines of objects only: this one's is known at the end.
+      streaming_ = false;
       elements_.back().refused.push_back(
-          {0, "", "title " + std::to_string(elements_.size()) + " is not an object"});
+          {0, "", "title " + std::to_string(handed_ + elements_.size()) + " is not an object"});
     }
+  }
+  void hand_on_first() {
+    Element& element = elements_.front();
+    const int line = handed_ < lines_.size() ? lines_[handed_] : 1;
+    for (auto& refusal : element.refused) {
+      refusal.line = line;
+      file_.refused.push_back(std::move(refusal));
+    }
+    if (element.row) {
+      element.row->line = line;
+      if (!element.loans.is_null()) element.row->loans = &element.loans;
+      if (!element.viewings.is_null()) element.row->viewings = &element.viewings;
+      file_.take(*element.row);
+    }
+    elements_.pop_front();
+    ++handed_;
   }
   bool open(bool object) {
     // An export nests four deep; a file nested far deeper is refused before it costs memory.
@@ -359,6 +367,7 @@ class JsonTitles {
     }
     if (!plain) row = sorted_members(element);
     if (element.refused.empty()) element.row = std::move(row);
+    if (streaming_) hand_on_first();
   }
   // The titles of an export name their members in one order: the column of the name at each
   // place is looked up once.
@@ -406,7 +415,10 @@ class JsonTitles {
   std::string kept_key_;
   std::vector<Member> members_;
   std::vector<std::pair<std::string, std::optional<int>>> columns_by_place_;
-  std::deque<Element> elements_;  // a deque: the titles read are never moved
+  ImportFile& file_;
+  std::deque<Element> elements_;  // not handed on yet; a deque, so that none is moved
+  std::size_t handed_ = 0;
+  bool streaming_ = true;
   std::optional<Refusal> error_;
   std::size_t error_position_ = 0;
 };
@@ -414,17 +426,18 @@ class JsonTitles {
 void read_json(std::string_view text, ImportFile& file) {
   {
     std::vector<int> lines;
-    JsonTitles quick(lines, false);
+    JsonTitles quick(lines, false, file);
     if (scan_json(text, quick, lines)) {
-      quick.hand_on(text, file);
+      quick.finish(text);
       return;
     }
   }
   // The quick reader does not vouch for this text: nlohmann's parser has the last word.
+  file = ImportFile{};
   const std::vector<int> lines = opening_lines(text, 1, "{");
-  JsonTitles titles(lines, true);
+  JsonTitles titles(lines, true, file);
   nlohmann::json::sax_parse(text, &titles);
-  titles.hand_on(text, file);
+  titles.finish(text);
 }
 
 std::string taken_reason(const CatalogueImage& catalogue, int n) {

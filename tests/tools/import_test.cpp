@@ -217,6 +217,31 @@ TEST(Import, JsonWithTheSameNames) {
   EXPECT_EQ(title_at(files, 1).title().substr(0, 4), "CAF\x82");
 }
 
+// Titles taken as they end are taken back when a later one makes the whole text be read again.
+TEST(Import, JsonReadAgainByTheParserTakesEachTitleOnce) {
+  const std::string titles = R"([
+  {"title": "first"},
+  {"title": "second", "year": "1e3"},
+  {"title": "\u0054HIRD"}
+])";
+  Catalogue refusing;
+  refusing.reset();
+  auto refused = refusing.import_text(titles, "titles.json", tools::Format::Json);
+  EXPECT_EQ(refused.status, 1);
+  const std::string year = refusing.path("titles.json") + ":3: year: ";
+  EXPECT_EQ(refused.err.find(year), refused.err.rfind(year)) << refused.err;
+  EXPECT_NE(refused.err.find(year), std::string::npos) << refused.err;
+
+  Catalogue c;
+  c.reset();
+  auto taken = c.import_text(R"([{"title": "first"}, {"title": "\u0053ECOND"}])", "titles.json",
+                             tools::Format::Json);
+  ASSERT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(taken.out, "imported 2 titles\n");
+  EXPECT_EQ(title_at(c.files(), 2).title().substr(0, 7), "SECOND ");
+  EXPECT_EQ(title_at(c.files(), 3).status(), store::FreeMarker);
+}
+
 // A title's members are taken as the parsed object has them: a name given twice counts once,
 // with its last value, and the refusals come in the order of the names.
 TEST(Import, JsonMembersCountOnceByNameAndAreRefusedInNameOrder) {
