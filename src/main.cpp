@@ -45,6 +45,12 @@ constexpr const char* Footer =
 int run_serve(const web::ServeOptions& options) {
   std::error_code failure;
   const auto here = std::filesystem::read_symlink("/proc/self/exe", failure).parent_path();
+  // Never a name looked up in the current directory, which is the catalogue's, not the program's.
+  if (failure || !here.is_absolute()) {
+    std::cerr << "reelchronicle: serve: cannot find where the program is, to start "
+                 "reelchronicle-serve beside it\n";
+    return 1;
+  }
   std::vector<std::string> words{"reelchronicle-serve", "serve", "--listen", options.listen};
   if (options.allow_changes) words.push_back("--allow-changes");
   std::vector<char*> argv;
