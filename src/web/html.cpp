@@ -81,10 +81,7 @@ std::string escaped(std::string_view text) {
 }
 
 std::string plain(std::string_view cp437) {
-  auto end = cp437.find_last_not_of(' ');
-  auto start = cp437.find_first_not_of(' ');
-  if (end == std::string_view::npos) return "";
-  return platform::cp437_to_utf8(std::string(cp437.substr(start, end - start + 1)));
+  return platform::cp437_to_utf8(platform::trim(cp437));
 }
 
 std::string shown(std::string_view cp437) {
