@@ -135,8 +135,7 @@ Page loans_page(const Snapshot& snapshot) {
   std::vector<Out> out;
   for (const ledger::TitleFacts& facts : snapshot.titles) {
     if (!facts.ledger.loan) continue;
-    const std::string& due = facts.ledger.loan->due_on;
-    out.push_back({&facts, !due.empty() && due < snapshot.today});
+    out.push_back({&facts, ledger::overdue(*facts.ledger.loan, snapshot.today)});
   }
   std::stable_sort(out.begin(), out.end(), [](const Out& a, const Out& b) {
     if (a.overdue != b.overdue) return a.overdue;

@@ -1,6 +1,7 @@
 // `/title/N`: one title with every field, its description, its purchase and the ledger's
 // rows, and the forms of the changes when they are allowed.
 #include "catalogue/catalogue.h"
+#include "ledger/commands.h"
 #include "web/internal.h"
 
 namespace web {
@@ -65,7 +66,7 @@ std::string forms_html(int number, bool on_loan, const Forms& forms) {
 std::string ledger_html(const ledger::TitleFacts& facts, const std::string& today) {
   std::string html = "<h2>On loan</h2>\n";
   if (const auto& loan = facts.ledger.loan) {
-    const bool overdue = !loan->due_on.empty() && loan->due_on < today;
+    const bool overdue = ledger::overdue(*loan, today);
     html += "<p" + std::string(overdue ? " class=\"overdue\"" : "") + ">To " +
             escaped(loan->borrower) + " since " + escaped(loan->lent_on);
     if (!loan->due_on.empty()) html += ", due " + escaped(loan->due_on);
