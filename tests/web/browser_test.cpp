@@ -10,15 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "support/catalogue.h"
-#include "support/plain_title.h"
 #include "web/serve_support.h"
 
 namespace {
 
 using testing_support::TempDir;
+using web_testing::title;
 
 std::string chromium() {
   for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
@@ -26,15 +25,26 @@ std::string chromium() {
   return "";
 }
 
+// The browser headless, with the profile in `profile`, fetching nothing for itself.
+std::vector<std::string> headless_options(const TempDir& profile) {
+  std::vector<std::string> options{"--headless",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--user-data-dir=" + profile.path.string()};
+  if (::geteuid() == 0) options.push_back("--no-sandbox");
+  return options;
+}
+
 // One bounded run of the browser with a profile of its own; its standard output.
 std::string browse(const std::string& browser, const std::string& arguments) {
   TempDir profile;
-  std::string command = "timeout 90 '" + browser +
-                        "' --headless --disable-gpu --disable-quic --no-first-run "
-                        "--disable-background-networking --disable-component-update "
-                        "--disable-sync --hide-scrollbars --user-data-dir='" +
-                        profile.path.string() + "'" + (::geteuid() == 0 ? " --no-sandbox " : " ") +
-                        arguments + " 2>/dev/null > '" + profile.file("out") + "'";
+  std::string command = "timeout 90 '" + browser + "'";
+  for (const std::string& option : headless_options(profile)) command += " '" + option + "'";
+  command += " --hide-scrollbars " + arguments + " 2>/dev/null > '" + profile.file("out") + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return testing_support::read_bytes(profile.file("out"));
 }
@@ -52,25 +62,20 @@ std::pair<int, int> png_size(const std::string& path) {
   return {number(16), number(20)};
 }
 
-testing_support::TitleFields title(const std::string& text, const std::string& artist,
-                                   const std::string& year, const std::string& medium,
-                                   const std::string& type) {
-  testing_support::TitleFields fields = testing_support::plain_title(text);
-  fields.artist = artist;
-  fields.year = year;
-  fields.medium = medium;
-  fields.classification = type;
-  fields.running_time = "121";
-  fields.counter_index = "1234";
-  fields.noise_reduction = "Y";
-  return fields;
-}
+// Each test skips where there is no browser, and serves a catalogue from `dir`.
+class Browser : public testing::Test {
+ protected:
+  void SetUp() override {
+    browser = chromium();
+    if (browser.empty())
+      GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  }
 
-TEST(Browser, ListTitleAndStatsPagesRenderOnAPhoneAndADesktop) {
-  const std::string browser = chromium();
-  if (browser.empty())
-    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
+  std::string browser;
   TempDir dir;
+};
+
+TEST_F(Browser, ListTitleAndStatsPagesRenderOnAPhoneAndADesktop) {
   testing_support::Catalogue catalogue;
   catalogue.titles[1] = title("STAR WARS", "GEORGE LUCAS", "77", "V", "S");
   catalogue.titles[2] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
@@ -129,25 +134,17 @@ class DrivenBrowser {
     int to_browser[2], from_browser[2];
     EXPECT_EQ(::pipe(to_browser), 0);
     EXPECT_EQ(::pipe(from_browser), 0);
+    std::vector<std::string> options = headless_options(profile_);
+    options.push_back("--remote-debugging-pipe");
+    std::vector<const char*> argv{browser.c_str()};
+    for (const std::string& option : options) argv.push_back(option.c_str());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       int in = ::dup(to_browser[0]), out = ::dup(from_browser[1]);
       ::dup2(in, 3);
       ::dup2(out, 4);
       ::freopen("/dev/null", "w", stderr);
-      std::string profile = "--user-data-dir=" + profile_.path.string();
-      std::vector<const char*> argv{browser.c_str(),
-                                    "--headless",
-                                    "--disable-gpu",
-                                    "--disable-quic",
-                                    "--no-first-run",
-                                    "--disable-background-networking",
-                                    "--disable-component-update",
-                                    "--disable-sync",
-                                    profile.c_str(),
-                                    "--remote-debugging-pipe"};
-      if (::geteuid() == 0) argv.push_back("--no-sandbox");
-      argv.push_back(nullptr);
       ::execv(browser.c_str(), const_cast<char* const*>(argv.data()));
       ::_exit(127);
     }
@@ -221,11 +218,7 @@ class DrivenBrowser {
   std::string session_, pending_;
 };
 
-TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
-  const std::string browser = chromium();
-  if (browser.empty())
-    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
-  TempDir dir;
+TEST_F(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
   testing_support::Catalogue catalogue;
   // Words longer than the screen is wide, in every column that has text.
   catalogue.titles[1] = title(std::string(40, 'W'), std::string(28, 'M'), "77", "U", "I");
@@ -237,11 +230,9 @@ TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
   catalogue.titles[2] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
   catalogue.write(dir.path.string());
   web_testing::Server server(dir.path.string(), {"--allow-changes"});
-  std::smatch token;
-  std::string page = server.get("/title/1").body;
-  ASSERT_TRUE(std::regex_search(page, token, std::regex("name=\"token\" value=\"([0-9a-f]+)\"")));
-  ASSERT_EQ(server.post("/title/1/lend", "to=" + std::string(60, 'B') + "&token=" + token[1].str())
-                .status,
+  const std::string token = web_testing::token_of(server.get("/title/1").body);
+  ASSERT_FALSE(token.empty());
+  ASSERT_EQ(server.post("/title/1/lend", "to=" + std::string(60, 'B') + "&token=" + token).status,
             200);
 
   DrivenBrowser phone(browser);
@@ -271,11 +262,7 @@ TEST(Browser, OnAPhoneWithScriptsOffNoPageScrollsSideways) {
 }
 
 // The forms as a user sends them: the browser adds its own Origin and the page's token.
-TEST(Browser, AFormOfTheTitlePageLendsAndReturns) {
-  const std::string browser = chromium();
-  if (browser.empty())
-    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-optional)";
-  TempDir dir;
+TEST_F(Browser, AFormOfTheTitlePageLendsAndReturns) {
   testing_support::Catalogue catalogue;
   catalogue.titles[7] = title("CASABLANCA", "MICHAEL CURTIZ", "42", "L", "D");
   catalogue.write(dir.path.string());

@@ -1,5 +1,6 @@
 #pragma once
-// `reelchronicle serve` run for real on a free loopback port, and plain HTTP requests to it.
+// `reelchronicle serve` run for real on a free loopback port, plain HTTP requests to it, and the
+// titles of the catalogues it serves.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -10,10 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/headless.h"
+#include "support/plain_title.h"
 
 namespace web_testing {
 
@@ -75,15 +78,24 @@ class Server {
     return -1;
   }
 
-  // Sends `request` as it is and reads the reply.
-  Reply send(const std::string& request) const {
+  // A socket connected to the server; -1 when it cannot connect.
+  int connected() const {
     int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+      return socket;
+    ::close(socket);
+    return -1;
+  }
+
+  // Sends `request` as it is and reads the reply.
+  Reply send(const std::string& request) const {
+    int socket = connected();
     Reply reply;
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    if (socket >= 0) {
       ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
       std::string bytes;
       char buffer[65536];
@@ -107,8 +119,8 @@ class Server {
         reply.head = bytes.substr(0, end);
         reply.body = bytes.substr(end + 4);
       }
+      ::close(socket);
     }
-    ::close(socket);
     return reply;
   }
 
@@ -135,5 +147,28 @@ class Server {
   pid_t pid_ = -1;
   bool stopped_ = false;
 };
+
+// A title with every code shown by a name of its own on the pages.
+inline testing_support::TitleFields title(const std::string& text, const std::string& artist,
+                                          const std::string& year, const std::string& medium = "V",
+                                          const std::string& classification = "D") {
+  testing_support::TitleFields fields = testing_support::plain_title(text);
+  fields.artist = artist;
+  fields.year = year;
+  fields.medium = medium;
+  fields.classification = classification;
+  fields.running_time = "120";
+  fields.counter_index = "1234";
+  fields.rating = "R ";
+  fields.noise_reduction = "Y";
+  return fields;
+}
+
+// The token in the forms of a page; empty when it has none.
+inline std::string token_of(const std::string& page) {
+  std::smatch found;
+  std::regex token("name=\"token\" value=\"([0-9a-f]+)\"");
+  return std::regex_search(page, found, token) ? found[1].str() : "";
+}
 
 }  // namespace web_testing

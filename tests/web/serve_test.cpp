@@ -1,5 +1,4 @@
 // `serve` as a browser meets it: over a real loopback connection to the real program.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,28 +12,15 @@
 #include "platform/record_file.h"
 #include "store/store.h"
 #include "support/catalogue.h"
-#include "support/plain_title.h"
 #include "web/serve_support.h"
 
 namespace {
 
 using testing_support::Catalogue;
-using testing_support::TitleFields;
 using web_testing::Reply;
 using web_testing::Server;
-
-TitleFields title(const std::string& text, const std::string& artist, const std::string& year,
-                  const std::string& medium = "V") {
-  TitleFields fields = testing_support::plain_title(text);
-  fields.artist = artist;
-  fields.year = year;
-  fields.medium = medium;
-  fields.classification = "D";
-  fields.running_time = "120";
-  fields.rating = "R ";
-  fields.noise_reduction = "Y";
-  return fields;
-}
+using web_testing::title;
+using web_testing::token_of;
 
 // Four titles in slots 1, 2, 3 and 5 (4 is free), one with purchase details and a paragraph.
 struct Shelf {
@@ -236,12 +222,8 @@ TEST(Serve, RequestsAreBounded) {
   // Half-sent requests do not keep the others out.
   std::vector<int> slow;
   for (int i = 0; i < 8; ++i) {
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int socket = server.connected();
+    ASSERT_GE(socket, 0);
     ::send(socket, "GET / HTTP/1.1\r\nHost:", 21, MSG_NOSIGNAL);
     slow.push_back(socket);
   }
@@ -255,12 +237,8 @@ TEST(Serve, IdleConnectionsAreClosed) {
   Shelf shelf;
   Server server(shelf.dir.path.string());
   auto connected = [&] {
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int socket = server.connected();
+    EXPECT_GE(socket, 0);
     return socket;
   };
   // Reads until the server closes; false when it is still open after a minute.
@@ -290,12 +268,6 @@ TEST(Serve, WithoutAllowChangesThereAreNoFormsAndPostIsForbidden) {
   EXPECT_EQ(server.send("DELETE /title/2 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").status,
             403);
   EXPECT_EQ(server.get("/loans").body.find("Ann"), std::string::npos);
-}
-
-std::string token_of(const std::string& page) {
-  std::smatch found;
-  std::regex token("name=\"token\" value=\"([0-9a-f]+)\"");
-  return std::regex_search(page, found, token) ? found[1].str() : "";
 }
 
 TEST(Serve, FormsLendReturnAndWatchedWithTheToken) {
