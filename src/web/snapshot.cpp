@@ -13,7 +13,9 @@ namespace {
 
 // A stamp that changes whenever the file does. Modification times come from a clock that
 // ticks every few milliseconds, so two writes within one tick leave the same time: a file
-// changed that recently is not trusted until the tick has surely passed.
+// changed that recently is not trusted until the tick has surely passed. A time well ahead of
+// the clock was left by no write since (a write sets it to now): a file copied from a machine
+// set ahead is trusted.
 struct FileStamp {
   bool exists = false;
   dev_t device = 0;
@@ -46,6 +48,10 @@ std::int64_t now() {
   timespec time{};
   clock_gettime(CLOCK_REALTIME, &time);
   return nanoseconds(time);
+}
+
+bool recent(std::int64_t time, std::int64_t clock) {
+  return time > clock - TrustedAge && time < clock + TrustedAge;
 }
 
 }  // namespace
@@ -85,9 +91,9 @@ CatalogueReader::Stamp CatalogueReader::stamp() const {
 
 bool CatalogueReader::settled(const Stamp& stamp) const {
   if (stamp.journal) return false;
-  const std::int64_t trusted = now() - TrustedAge;
+  const std::int64_t time = now();
   for (const FileStamp& file : stamp.files)
-    if (file.exists && (file.modified > trusted || file.changed > trusted)) return false;
+    if (file.exists && (recent(file.modified, time) || recent(file.changed, time))) return false;
   return true;
 }
 

@@ -347,6 +347,19 @@ TEST(Serve, AChangeWhileTheProgramHoldsTheCatalogueIsRefused) {
   EXPECT_EQ(at(server.get("/loans").body, "Ann"), std::string::npos);
 }
 
+// Files whose times are ahead of the clock (copied from a machine set ahead, or from a medium
+// that keeps local time) are being changed by no one: a write would have set them to now.
+TEST(Serve, FilesDatedAheadOfTheClockAreServed) {
+  Shelf shelf;
+  const auto ahead = std::filesystem::file_time_type::clock::now() + std::chrono::hours(24);
+  for (const char* name : {store::TitleFileName, store::PurchaseFileName})
+    std::filesystem::last_write_time(shelf.dir.path / name, ahead);
+  Server server(shelf.dir.path.string());
+  Reply reply = server.get("/title/2");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_NE(at(reply.body, "<h1>ALIEN</h1>"), std::string::npos);
+}
+
 // Another process changes title 1 and its purchase record together, over and over, as two
 // writes of one step of the store's journal; a page never shows one half of a change with the
 // other half of the one before, however long the writer is held up between the two.
