@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <map>
 
-#include "catalogue/catalogue.h"
 #include "ledger/commands.h"
 #include "web/internal.h"
 
