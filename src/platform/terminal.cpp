@@ -204,7 +204,7 @@ void Terminal::State::draw_notice(int lines, int cols) {
     placed.push_back({top + static_cast<int>(i), std::max(0, (cols - width) / 2),
                       std::string_view(text[i]).substr(0, width_left)});
   }
-  writer->draw_lines(out, placed, false);
+  writer->draw_lines(out, placed);
 }
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {
