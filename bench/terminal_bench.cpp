@@ -158,20 +158,6 @@ class TightEncoding {
   bool cursor_shown_ = true;
 };
 
-// The screen as the terminal shows it: in the 40-column mode each cell twice as wide.
-TextScreen::Cells terminal_cells(const TextScreen& screen) {
-  const auto& cells = screen.visible();
-  if (screen.visible_columns() != 40) return cells;
-  TextScreen::Cells wide{};
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) {
-      const Cell& from = cells[static_cast<std::size_t>(r * 80 + c / 2)];
-      wide[static_cast<std::size_t>(r * 80 + c)] =
-          c % 2 ? Cell{platform::second_column(from.ch), from.attr} : from;
-    }
-  return wide;
-}
-
 struct Tally {
   std::size_t sent = 0, tight = 0, changes = 0;
 };
@@ -221,7 +207,8 @@ class MeasuredInput : public platform::KeyInput {
       const int scale = screen_->visible_columns() == 40 ? 2 : 1;
       cursor = {screen_->cursor_row() - 1, (screen_->cursor_col() - 1) * scale};
     }
-    const std::size_t tight = tight_.change(terminal_cells(*screen_), cursor);
+    const std::size_t tight = tight_.change(
+        platform::terminal_grid(screen_->visible(), screen_->visible_columns()), cursor);
     if (sent == 0 && tight == 0) return;
     Tally& t = tallies[label_];
     t.sent += sent;

@@ -169,30 +169,13 @@ struct Terminal::State {
   bool drawn = false;
   Frame last;
   TextScreen::Cells last_cells{};
-  ScreenWriter::Grid grid{};
   std::string out;
 
   void paint_loop();
   void paint(const Snapshot& snapshot, int bells);
   void show_now();
-  void fill_grid(const Snapshot& snapshot);
   void draw_notice(int lines, int cols);
 };
-
-void Terminal::State::fill_grid(const Snapshot& snapshot) {
-  const auto& cells = snapshot.cells;
-  if (snapshot.frame.columns != 40) {
-    grid = cells;
-    return;
-  }
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenColumns; ++c) {
-      const Cell& from = cells[static_cast<std::size_t>(r * ScreenColumns + c / 2)];
-      grid[static_cast<std::size_t>(r * ScreenColumns + c)] =
-          c % 2 == 1 ? Cell{second_column(from.ch), from.attr} : from;
-    }
-  }
-}
 
 void Terminal::State::draw_notice(int lines, int cols) {
   const std::vector<std::string> text = size_notice(lines, cols);
@@ -348,8 +331,8 @@ void Terminal::State::paint(const Snapshot& snapshot, int rings) {
         cursor =
             ScreenWriter::Cursor{top + frame.cursor_row - 1, left + (frame.cursor_col - 1) * scale};
       }
-      s.fill_grid(snapshot);
-      s.writer->draw(s.out, s.grid, top, left, frame.cols, cursor);
+      s.writer->draw(s.out, terminal_grid(snapshot.cells, frame.columns), top, left, frame.cols,
+                     cursor);
       s.last_cells = snapshot.cells;
     } else {
       s.draw_notice(frame.lines, frame.cols);
