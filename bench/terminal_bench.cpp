@@ -9,7 +9,6 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/app.h"
 #include "platform/cp437.h"
-#include "platform/replay.h"
+#include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/terminal_cells.h"
 #include "store/store.h"
@@ -168,7 +166,7 @@ class MeasuredInput : public platform::KeyInput {
  public:
   MeasuredInput(std::vector<std::pair<std::string, std::string>> steps, CountingTerminal& pty,
                 platform::Terminal& terminal)
-      : steps_(std::move(steps)), pty_(pty), terminal_(terminal), replay_({}, dumps_) {}
+      : steps_(std::move(steps)), pty_(pty), terminal_(terminal) {}
 
   void present(const TextScreen& screen) override {
     screen_ = &screen;
@@ -222,8 +220,6 @@ class MeasuredInput : public platform::KeyInput {
   std::string label_ = "title animation";
   CountingTerminal& pty_;
   platform::Terminal& terminal_;
-  std::ostringstream dumps_;
-  platform::ReplayInput replay_;
   const TextScreen* screen_ = nullptr;
   TightEncoding tight_;
 };
