@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <condition_variable>
 #include <csignal>
@@ -121,18 +120,6 @@ void on_continue(int) {
   continued = 1;
 }
 
-void write_all(const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone; the program ends at its next read
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
 }  // namespace
 
 // The screen as it stood at a present.
@@ -244,7 +231,7 @@ Terminal::~Terminal() {
   s.guard.reset();
   ::sigaction(SIGCONT, &s.previous_continue, nullptr);
   // ncurses knows nothing of what the writer left: the colours go back before it moves on.
-  write_all(capability("sgr0"));
+  write_to_terminal(STDOUT_FILENO, capability("sgr0"));
   ::delwin(s.keys);
   ::endwin();
   ::delscreen(s.screen);
@@ -341,7 +328,8 @@ void Terminal::State::paint(const Snapshot& snapshot, int rings) {
     s.drawn = true;
   }
   for (int i = 0; i < rings; ++i) s.out += bell_bytes;
-  write_all(s.out);
+  // A failed write is a terminal gone away: the program ends at its next read.
+  write_to_terminal(STDOUT_FILENO, s.out);
 }
 
 std::optional<KeyPress> Terminal::read(bool waiting) {
