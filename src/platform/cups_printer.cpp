@@ -44,12 +44,17 @@ bool has_reason(const std::vector<std::string>& keywords, std::initializer_list<
   return false;
 }
 
+// The reasons that say the printer is out of paper.
+bool out_of_paper(const std::vector<std::string>& keywords) {
+  return has_reason(keywords, {"media-empty", "media-needed"});
+}
+
 // An -error reason other than paper, which has rules of its own.
 bool has_other_error_reason(const std::string& reasons) {
   std::istringstream list(reasons);
   for (std::string word; std::getline(list, word, ',');)
     if (word.size() > 6 && word.compare(word.size() - 6, 6, "-error") == 0 &&
-        !has_reason(reason_keywords(word), {"media-empty", "media-needed"}))
+        !out_of_paper(reason_keywords(word)))
       return true;
   return false;
 }
@@ -77,7 +82,7 @@ bool raw_queue(const cups_dest_t* dest, decltype(&::cupsGetOption) get_option) {
 CupsVerdict cups_verdict(const CupsState& state) {
   constexpr int Stopped = 5;
   auto keywords = reason_keywords(state.printer_reasons);
-  const bool paper = has_reason(keywords, {"media-empty", "media-needed"});
+  const bool paper = out_of_paper(keywords);
   const bool processing = state.job_state == IPP_JSTATE_PROCESSING;
   // A stale paper reason on a queue that printed our job is no fault.
   if (state.job_state == IPP_JSTATE_COMPLETED) return {};
@@ -215,8 +220,7 @@ void CupsPrinterSink::check_destination() {
   driver_ = !raw_queue(dest, cups_->cupsGetOption);
   cups_->cupsFreeDests(1, dest);
   if (int number = cups_verdict(state).error) fail(number);
-  paper_before_job_ =
-      has_reason(reason_keywords(state.printer_reasons), {"media-empty", "media-needed"});
+  paper_before_job_ = out_of_paper(reason_keywords(state.printer_reasons));
   checked_ = true;
 }
 
