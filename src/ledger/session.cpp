@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ledger/internal.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 
 namespace ledger {
@@ -104,20 +105,9 @@ std::string text_fault(const std::string& text, const std::string& what, std::si
   if (text.find_first_not_of(' ') == std::string::npos) return what + " is empty";
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC2 ? 2
-                                              : 0;
-    if (length == 0 || i + length > text.size()) return what + " is not UTF-8 text";
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return what + " is not UTF-8 text";
-    if (lead < 0x20 || lead == 0x7F ||
-        (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0))
-      return what + " holds a control character";
-    i += length;
+    const auto ch = platform::next_utf8(text, i);
+    if (!ch) return what + " is not UTF-8 text";
+    if (*ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0)) return what + " holds a control character";
   }
   if (characters > longest)
     return what + " is longer than " + std::to_string(longest) + " characters";

@@ -200,6 +200,10 @@ TEST_F(CommandsTest, BadInputIsRefusedWithStatus1AndNothingWritten) {
       {{"lend", "2", "--to", "Ann\nBob"}, "holds a control character"},
       {{"lend", "2", "--to", "Ann\xC2\x85"}, "holds a control character"},
       {{"lend", "2", "--to", "\xFF"}, "the borrower's name is not UTF-8 text"},
+      // A surrogate, an overlong form and a value past U+10FFFF are not UTF-8 either.
+      {{"lend", "2", "--to", "Ann\xED\xA0\x80"}, "the borrower's name is not UTF-8 text"},
+      {{"shelve", "2", "Box \xE0\x80\xAF"}, "the place is not UTF-8 text"},
+      {{"watched", "2", "--note", "\xF4\x90\x80\x80"}, "the note is not UTF-8 text"},
       {{"lend", "2", "--to", "   "}, "the borrower's name is empty"},
       {{"lend", "2", "--to", "Ann", "--on", "2026-12-10", "--due", "2026-12-09"},
        "the due date 2026-12-09 is before the lending date 2026-12-10"},
