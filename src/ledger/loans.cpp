@@ -123,7 +123,9 @@ int list_loans(const Context& context, const LoansOptions& options) {
         break;
     }
   }
-  if (options.format == Format::Json) text = json.dump(2) + "\n";
+  // A borrower another program left that is not UTF-8 shows as U+FFFD, as in the export.
+  if (options.format == Format::Json)
+    text = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   context.out << text;
   return 0;
 }
