@@ -7,19 +7,6 @@
 namespace ledger {
 namespace {
 
-std::string named(const TitleFacts& title) {
-  return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
-}
-
-// A date option: given and readable, or today when not given.
-std::optional<std::string> date_option(const Context& context, const std::string& typed,
-                                       const std::string& option) {
-  if (typed.empty()) return today();
-  auto date = parse_date(typed);
-  if (!date) context.refuse(option + " " + typed + " is not a date (use 2026-12-25 or today)");
-  return date;
-}
-
 template <typename Write>
 int write_or_refuse(const Context& context, Write write) {
   try {

@@ -101,6 +101,18 @@ std::optional<TitleFacts> title_named(const Context& context, const Session& ses
   }
 }
 
+std::string named(const TitleFacts& title) {
+  return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
+}
+
+std::optional<std::string> date_option(const Context& context, const std::string& typed,
+                                       const std::string& option) {
+  if (typed.empty()) return today();
+  auto date = parse_date(typed);
+  if (!date) context.refuse(option + " " + typed + " is not a date (use 2026-12-25 or today)");
+  return date;
+}
+
 std::string text_fault(const std::string& text, const std::string& what, std::size_t longest) {
   if (text.find_first_not_of(' ') == std::string::npos) return what + " is empty";
   std::size_t characters = 0;
