@@ -61,24 +61,6 @@ std::optional<Session> Session::open(const Context& context, Ledger::Access acce
   return session;
 }
 
-std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
-                                              const std::string& directory) {
-  std::map<int, std::string> dates;
-  const std::string path = platform::RecordFile::resolve(files, directory, store::PurchaseFileName);
-  if (!files.is_regular_file(path)) return dates;
-  platform::RecordFile file(files, directory, store::PurchaseFileName, store::PurchaseLength);
-  file.open();
-  const std::string bytes = file.read_run(1, store::LastPurchaseRecord);
-  file.close();
-  for (std::size_t n = 1; n * store::PurchaseLength <= bytes.size(); ++n) {
-    store::PurchaseRecord record;
-    record.assign(
-        std::string_view(bytes).substr((n - 1) * store::PurchaseLength, store::PurchaseLength));
-    dates[static_cast<int>(n)] = record.last_viewed();
-  }
-  return dates;
-}
-
 std::optional<TitleFacts> title_named(const Context& context, const Session& session,
                                       const std::string& typed) {
   const bool digits =
