@@ -9,7 +9,6 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/app.h"
 #include "platform/cp437.h"
-#include "platform/replay.h"
+#include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/terminal_cells.h"
 #include "store/store.h"
@@ -158,20 +156,6 @@ class TightEncoding {
   bool cursor_shown_ = true;
 };
 
-// The screen as the terminal shows it: in the 40-column mode each cell twice as wide.
-TextScreen::Cells terminal_cells(const TextScreen& screen) {
-  const auto& cells = screen.visible();
-  if (screen.visible_columns() != 40) return cells;
-  TextScreen::Cells wide{};
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) {
-      const Cell& from = cells[static_cast<std::size_t>(r * 80 + c / 2)];
-      wide[static_cast<std::size_t>(r * 80 + c)] =
-          c % 2 ? Cell{platform::second_column(from.ch), from.attr} : from;
-    }
-  return wide;
-}
-
 struct Tally {
   std::size_t sent = 0, tight = 0, changes = 0;
 };
@@ -182,7 +166,7 @@ class MeasuredInput : public platform::KeyInput {
  public:
   MeasuredInput(std::vector<std::pair<std::string, std::string>> steps, CountingTerminal& pty,
                 platform::Terminal& terminal)
-      : steps_(std::move(steps)), pty_(pty), terminal_(terminal), replay_({}, dumps_) {}
+      : steps_(std::move(steps)), pty_(pty), terminal_(terminal) {}
 
   void present(const TextScreen& screen) override {
     screen_ = &screen;
@@ -221,7 +205,8 @@ class MeasuredInput : public platform::KeyInput {
       const int scale = screen_->visible_columns() == 40 ? 2 : 1;
       cursor = {screen_->cursor_row() - 1, (screen_->cursor_col() - 1) * scale};
     }
-    const std::size_t tight = tight_.change(terminal_cells(*screen_), cursor);
+    const std::size_t tight = tight_.change(
+        platform::terminal_grid(screen_->visible(), screen_->visible_columns()), cursor);
     if (sent == 0 && tight == 0) return;
     Tally& t = tallies[label_];
     t.sent += sent;
@@ -235,8 +220,6 @@ class MeasuredInput : public platform::KeyInput {
   std::string label_ = "title animation";
   CountingTerminal& pty_;
   platform::Terminal& terminal_;
-  std::ostringstream dumps_;
-  platform::ReplayInput replay_;
   const TextScreen* screen_ = nullptr;
   TightEncoding tight_;
 };

@@ -87,25 +87,16 @@ class QuietStderr {
 // library and its sound servers' clients would slow every start of the program.
 struct PortAudio {
   SharedLibrary library{"libportaudio.so.2"};
-  decltype(&::Pa_Initialize) Pa_Initialize =
-      library.symbol<decltype(::Pa_Initialize)>("Pa_Initialize");
-  decltype(&::Pa_Terminate) Pa_Terminate = library.symbol<decltype(::Pa_Terminate)>("Pa_Terminate");
-  decltype(&::Pa_GetDefaultOutputDevice) Pa_GetDefaultOutputDevice =
-      library.symbol<decltype(::Pa_GetDefaultOutputDevice)>("Pa_GetDefaultOutputDevice");
-  decltype(&::Pa_GetDeviceInfo) Pa_GetDeviceInfo =
-      library.symbol<decltype(::Pa_GetDeviceInfo)>("Pa_GetDeviceInfo");
-  decltype(&::Pa_OpenStream) Pa_OpenStream =
-      library.symbol<decltype(::Pa_OpenStream)>("Pa_OpenStream");
-  decltype(&::Pa_StartStream) Pa_StartStream =
-      library.symbol<decltype(::Pa_StartStream)>("Pa_StartStream");
-  decltype(&::Pa_WriteStream) Pa_WriteStream =
-      library.symbol<decltype(::Pa_WriteStream)>("Pa_WriteStream");
-  decltype(&::Pa_StopStream) Pa_StopStream =
-      library.symbol<decltype(::Pa_StopStream)>("Pa_StopStream");
-  decltype(&::Pa_AbortStream) Pa_AbortStream =
-      library.symbol<decltype(::Pa_AbortStream)>("Pa_AbortStream");
-  decltype(&::Pa_CloseStream) Pa_CloseStream =
-      library.symbol<decltype(::Pa_CloseStream)>("Pa_CloseStream");
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_Initialize);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_Terminate);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_GetDefaultOutputDevice);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_GetDeviceInfo);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_OpenStream);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_StartStream);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_WriteStream);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_StopStream);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_AbortStream);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, Pa_CloseStream);
 };
 
 // One PortAudio session with a mono output stream on the default device.

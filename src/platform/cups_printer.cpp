@@ -44,12 +44,17 @@ bool has_reason(const std::vector<std::string>& keywords, std::initializer_list<
   return false;
 }
 
+// The reasons that say the printer is out of paper.
+bool out_of_paper(const std::vector<std::string>& keywords) {
+  return has_reason(keywords, {"media-empty", "media-needed"});
+}
+
 // An -error reason other than paper, which has rules of its own.
 bool has_other_error_reason(const std::string& reasons) {
   std::istringstream list(reasons);
   for (std::string word; std::getline(list, word, ',');)
     if (word.size() > 6 && word.compare(word.size() - 6, 6, "-error") == 0 &&
-        !has_reason(reason_keywords(word), {"media-empty", "media-needed"}))
+        !out_of_paper(reason_keywords(word)))
       return true;
   return false;
 }
@@ -77,7 +82,7 @@ bool raw_queue(const cups_dest_t* dest, decltype(&::cupsGetOption) get_option) {
 CupsVerdict cups_verdict(const CupsState& state) {
   constexpr int Stopped = 5;
   auto keywords = reason_keywords(state.printer_reasons);
-  const bool paper = has_reason(keywords, {"media-empty", "media-needed"});
+  const bool paper = out_of_paper(keywords);
   const bool processing = state.job_state == IPP_JSTATE_PROCESSING;
   // A stale paper reason on a queue that printed our job is no fault.
   if (state.job_state == IPP_JSTATE_COMPLETED) return {};
@@ -127,43 +132,28 @@ int cups_request_error(ipp_status_t status) {
 struct CupsPrinterSink::Cups {
   explicit Cups(const std::string& name) : library(name) {}
   SharedLibrary library;
-  decltype(&::cupsServer) cupsServer = library.symbol<decltype(::cupsServer)>("cupsServer");
-  decltype(&::ippPort) ippPort = library.symbol<decltype(::ippPort)>("ippPort");
-  decltype(&::cupsEncryption) cupsEncryption =
-      library.symbol<decltype(::cupsEncryption)>("cupsEncryption");
-  decltype(&::cupsUser) cupsUser = library.symbol<decltype(::cupsUser)>("cupsUser");
-  decltype(&::cupsLastError) cupsLastError =
-      library.symbol<decltype(::cupsLastError)>("cupsLastError");
-  decltype(&::httpConnect2) httpConnect2 = library.symbol<decltype(::httpConnect2)>("httpConnect2");
-  decltype(&::httpClose) httpClose = library.symbol<decltype(::httpClose)>("httpClose");
-  decltype(&::cupsGetNamedDest) cupsGetNamedDest =
-      library.symbol<decltype(::cupsGetNamedDest)>("cupsGetNamedDest");
-  decltype(&::cupsGetOption) cupsGetOption =
-      library.symbol<decltype(::cupsGetOption)>("cupsGetOption");
-  decltype(&::cupsFreeDests) cupsFreeDests =
-      library.symbol<decltype(::cupsFreeDests)>("cupsFreeDests");
-  decltype(&::cupsCreateJob) cupsCreateJob =
-      library.symbol<decltype(::cupsCreateJob)>("cupsCreateJob");
-  decltype(&::cupsStartDocument) cupsStartDocument =
-      library.symbol<decltype(::cupsStartDocument)>("cupsStartDocument");
-  decltype(&::cupsWriteRequestData) cupsWriteRequestData =
-      library.symbol<decltype(::cupsWriteRequestData)>("cupsWriteRequestData");
-  decltype(&::cupsFinishDocument) cupsFinishDocument =
-      library.symbol<decltype(::cupsFinishDocument)>("cupsFinishDocument");
-  decltype(&::cupsCancelJob2) cupsCancelJob2 =
-      library.symbol<decltype(::cupsCancelJob2)>("cupsCancelJob2");
-  decltype(&::ippNewRequest) ippNewRequest =
-      library.symbol<decltype(::ippNewRequest)>("ippNewRequest");
-  decltype(&::httpAssembleURIf) httpAssembleURIf =
-      library.symbol<decltype(::httpAssembleURIf)>("httpAssembleURIf");
-  decltype(&::ippAddString) ippAddString = library.symbol<decltype(::ippAddString)>("ippAddString");
-  decltype(&::cupsDoRequest) cupsDoRequest =
-      library.symbol<decltype(::cupsDoRequest)>("cupsDoRequest");
-  decltype(&::ippFindAttribute) ippFindAttribute =
-      library.symbol<decltype(::ippFindAttribute)>("ippFindAttribute");
-  decltype(&::ippGetInteger) ippGetInteger =
-      library.symbol<decltype(::ippGetInteger)>("ippGetInteger");
-  decltype(&::ippDelete) ippDelete = library.symbol<decltype(::ippDelete)>("ippDelete");
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsServer);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, ippPort);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsEncryption);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsUser);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsLastError);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, httpConnect2);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, httpClose);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsGetNamedDest);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsGetOption);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsFreeDests);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsCreateJob);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsStartDocument);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsWriteRequestData);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsFinishDocument);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsCancelJob2);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, ippNewRequest);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, httpAssembleURIf);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, ippAddString);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, cupsDoRequest);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, ippFindAttribute);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, ippGetInteger);
+  REELCHRONICLE_LIBRARY_FUNCTION(library, ippDelete);
 };
 
 CupsPrinterSink::CupsPrinterSink(std::string queue, CupsTiming timing, std::string library)
@@ -230,8 +220,7 @@ void CupsPrinterSink::check_destination() {
   driver_ = !raw_queue(dest, cups_->cupsGetOption);
   cups_->cupsFreeDests(1, dest);
   if (int number = cups_verdict(state).error) fail(number);
-  paper_before_job_ =
-      has_reason(reason_keywords(state.printer_reasons), {"media-empty", "media-needed"});
+  paper_before_job_ = out_of_paper(reason_keywords(state.printer_reasons));
   checked_ = true;
 }
 

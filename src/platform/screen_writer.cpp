@@ -148,8 +148,8 @@ void ScreenWriter::draw(std::string& out, const Grid& grid, int top, int left, i
   }
 }
 
-void ScreenWriter::draw_lines(std::string& out, const std::vector<Line>& lines, bool cursor_shown) {
-  set_cursor(out, cursor_shown);
+void ScreenWriter::draw_lines(std::string& out, const std::vector<Line>& lines) {
+  set_cursor(out, false);
   start_over(out);
   for (const Line& line : lines) {
     move(out, line.row, line.col);

@@ -56,13 +56,13 @@ class ScreenWriter {
   // terminal `columns` wide, with the cursor shown there or hidden.
   void draw(std::string& out, const Grid& grid, int top, int left, int columns,
             std::optional<Cursor> cursor);
-  // Appends a cleared screen with these lines written from (row, col) each; what the terminal
-  // shows is then no longer a picture.
+  // Appends a cleared screen with these lines written from (row, col) each and the cursor
+  // hidden; what the terminal shows is then no longer a picture.
   struct Line {
     int row, col;
     std::string_view text;
   };
-  void draw_lines(std::string& out, const std::vector<Line>& lines, bool cursor_shown);
+  void draw_lines(std::string& out, const std::vector<Line>& lines);
   // The terminal lost what it showed (a new size, a return from the shell): the next draw
   // clears it and writes every cell.
   void forget() { known_ = false; }

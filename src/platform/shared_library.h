@@ -33,3 +33,8 @@ class SharedLibrary {
 };
 
 }  // namespace platform
+
+// A member of a table of functions: the function `name` of `library`, a SharedLibrary member
+// declared before it, under its own name and type, so that the two cannot disagree.
+#define REELCHRONICLE_LIBRARY_FUNCTION(library, name) \
+  decltype(&::name) name = (library).symbol<decltype(::name)>(#name)

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <condition_variable>
 #include <csignal>
@@ -121,18 +120,6 @@ void on_continue(int) {
   continued = 1;
 }
 
-void write_all(const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone; the program ends at its next read
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
 }  // namespace
 
 // The screen as it stood at a present.
@@ -169,30 +156,13 @@ struct Terminal::State {
   bool drawn = false;
   Frame last;
   TextScreen::Cells last_cells{};
-  ScreenWriter::Grid grid{};
   std::string out;
 
   void paint_loop();
   void paint(const Snapshot& snapshot, int bells);
   void show_now();
-  void fill_grid(const Snapshot& snapshot);
   void draw_notice(int lines, int cols);
 };
-
-void Terminal::State::fill_grid(const Snapshot& snapshot) {
-  const auto& cells = snapshot.cells;
-  if (snapshot.frame.columns != 40) {
-    grid = cells;
-    return;
-  }
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenColumns; ++c) {
-      const Cell& from = cells[static_cast<std::size_t>(r * ScreenColumns + c / 2)];
-      grid[static_cast<std::size_t>(r * ScreenColumns + c)] =
-          c % 2 == 1 ? Cell{second_column(from.ch), from.attr} : from;
-    }
-  }
-}
 
 void Terminal::State::draw_notice(int lines, int cols) {
   const std::vector<std::string> text = size_notice(lines, cols);
@@ -204,7 +174,7 @@ void Terminal::State::draw_notice(int lines, int cols) {
     placed.push_back({top + static_cast<int>(i), std::max(0, (cols - width) / 2),
                       std::string_view(text[i]).substr(0, width_left)});
   }
-  writer->draw_lines(out, placed, false);
+  writer->draw_lines(out, placed);
 }
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {
@@ -261,7 +231,7 @@ Terminal::~Terminal() {
   s.guard.reset();
   ::sigaction(SIGCONT, &s.previous_continue, nullptr);
   // ncurses knows nothing of what the writer left: the colours go back before it moves on.
-  write_all(capability("sgr0"));
+  write_to_terminal(STDOUT_FILENO, capability("sgr0"));
   ::delwin(s.keys);
   ::endwin();
   ::delscreen(s.screen);
@@ -348,8 +318,8 @@ void Terminal::State::paint(const Snapshot& snapshot, int rings) {
         cursor =
             ScreenWriter::Cursor{top + frame.cursor_row - 1, left + (frame.cursor_col - 1) * scale};
       }
-      s.fill_grid(snapshot);
-      s.writer->draw(s.out, s.grid, top, left, frame.cols, cursor);
+      s.writer->draw(s.out, terminal_grid(snapshot.cells, frame.columns), top, left, frame.cols,
+                     cursor);
       s.last_cells = snapshot.cells;
     } else {
       s.draw_notice(frame.lines, frame.cols);
@@ -358,7 +328,8 @@ void Terminal::State::paint(const Snapshot& snapshot, int rings) {
     s.drawn = true;
   }
   for (int i = 0; i < rings; ++i) s.out += bell_bytes;
-  write_all(s.out);
+  // A failed write is a terminal gone away: the program ends at its next read.
+  write_to_terminal(STDOUT_FILENO, s.out);
 }
 
 std::optional<KeyPress> Terminal::read(bool waiting) {

@@ -100,6 +100,20 @@ std::uint8_t second_column(std::uint8_t code) {
   return ' ';
 }
 
+TextScreen::Cells terminal_grid(const TextScreen::Cells& cells, int columns) {
+  if (columns != 40) return cells;
+  constexpr int Width = TextScreen::MaxColumns;
+  TextScreen::Cells grid{};
+  for (int r = 0; r < TextScreen::Rows; ++r) {
+    for (int c = 0; c < Width; ++c) {
+      const Cell& from = cells[static_cast<std::size_t>(r * Width + c / 2)];
+      grid[static_cast<std::size_t>(r * Width + c)] =
+          c % 2 == 1 ? Cell{second_column(from.ch), from.attr} : from;
+    }
+  }
+  return grid;
+}
+
 std::vector<std::string> size_notice(int lines, int cols) {
   const std::string size = std::to_string(cols) + " by " + std::to_string(lines);
   const std::vector<std::vector<std::string>> wordings = {

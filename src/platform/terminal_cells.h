@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_screen.h"
+
 namespace platform {
 
 // The curses colour number (0-15) of a PC colour (0-15).
@@ -42,6 +44,9 @@ NarrowGlyph narrow_glyph(std::uint8_t code);
 // In the 40-column mode each cell is two terminal columns wide: the second column carries on
 // horizontal lines, shades and blocks, and is blank beside anything else.
 std::uint8_t second_column(std::uint8_t code);
+// The picture as the terminal shows it, 80 cells a row: in the 40-column mode (`columns` 40)
+// each cell is two, its second column as second_column has it.
+TextScreen::Cells terminal_grid(const TextScreen::Cells& cells, int columns);
 
 // The lines of the notice for a terminal of `lines` by `cols`: the fullest wording whose lines
 // all fit the width, down to one that fits 20 columns by 4 rows.

@@ -37,15 +37,7 @@ Restore restore;
 void give_back_terminal() {
   if (!restore.armed) return;
   restore.armed = 0;
-  const char* bytes = restore.reset.data();
-  std::size_t left = restore.reset_length;
-  while (left > 0) {
-    ssize_t written = ::write(restore.fd, bytes, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    bytes += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  write_to_terminal(restore.fd, std::string_view(restore.reset.data(), restore.reset_length));
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
 }
 
@@ -97,6 +89,15 @@ sigset_t guarded_set() {
 }
 
 }  // namespace
+
+void write_to_terminal(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 TerminalGuard::TerminalGuard(int fd, const termios& saved, std::string_view reset) {
   if (restore.in_use) throw std::runtime_error("the terminal is taken already");

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// Writes all of `bytes` to the terminal `fd`, or as much as it takes before it fails; safe in a
+// signal handler.
+void write_to_terminal(int fd, std::string_view bytes);
+
 class TerminalGuard {
  public:
   // `fd` is the terminal, `saved` its modes before the program took it, `reset` the bytes

@@ -179,7 +179,7 @@ TEST(ScreenWriter, LinesOfANoticeClearTheScreenAndThePictureIsDrawnAnewAfterThem
   f.text(0, 0, "menu");
   f.draw();
   std::string out;
-  f.writer.draw_lines(out, {{3, 2, "small"}, {4, 1, "window"}}, false);
+  f.writer.draw_lines(out, {{3, 2, "small"}, {4, 1, "window"}});
   EXPECT_EQ(out, "<0><clear><4,3>small<5,2>window");
   const std::string again = f.draw();
   EXPECT_EQ(again.rfind("<0><clear><1,1><f7><b0>menu", 0), 0u) << again.substr(0, 40);

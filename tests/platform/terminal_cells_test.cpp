@@ -102,6 +102,25 @@ TEST(TerminalCells, SecondColumnCarriesOnLinesAndShades) {
   for (const auto& c : cases) EXPECT_EQ(second_column(c.code), c.second) << "code " << int(c.code);
 }
 
+TEST(TerminalCells, TheFortyColumnModeTakesTwoTerminalCellsACell) {
+  TextScreen::Cells cells{};
+  cells[0] = {'A', attribute(14, 1)};
+  cells[1] = {0xCD, attribute(7, 0)};
+  cells[39] = {'Z', attribute(7, 0)};
+  cells[80] = {0xC9, attribute(15, 4)};
+  const TextScreen::Cells grid = terminal_grid(cells, 40);
+  EXPECT_EQ(grid[0], (Cell{'A', attribute(14, 1)}));
+  EXPECT_EQ(grid[1], (Cell{' ', attribute(14, 1)}));
+  EXPECT_EQ(grid[2], (Cell{0xCD, attribute(7, 0)}));
+  EXPECT_EQ(grid[3], (Cell{0xCD, attribute(7, 0)}));
+  EXPECT_EQ(grid[78], (Cell{'Z', attribute(7, 0)}));
+  EXPECT_EQ(grid[79], (Cell{' ', attribute(7, 0)}));
+  EXPECT_EQ(grid[80], (Cell{0xC9, attribute(15, 4)}));
+  EXPECT_EQ(grid[81], (Cell{0xCD, attribute(15, 4)}));
+  // The 80-column picture is the terminal's as it stands.
+  EXPECT_EQ(terminal_grid(cells, 80), cells);
+}
+
 TEST(TerminalCells, NarrowGlyphsUseLineDrawingOrAscii) {
   struct Case {
     std::uint8_t code;
