@@ -3,7 +3,6 @@
 #include "app/app.h"
 #include "app/internal.h"
 #include "catalogue/catalogue.h"
-#include "console/console.h"
 #include "entry/entry.h"
 #include "help/help.h"
 #include "ledger/commands.h"

@@ -90,6 +90,10 @@ void pause(Program& p, Pause length);
 // Reads one key into LastKey (enabled function keys run their handlers meanwhile).
 void wait_key(Program& p);
 
+// Whether a key is one printable character: no two-character key, no control character
+// (Escape, Tab, Ctrl and a letter) and no DEL, none of which a text or a code may hold.
+bool is_character(const platform::Key& key);
+
 // Where a field lies on the screen: its row, its first column and its length.
 struct InputSpec {
   int row = 0, col = 0, length = 0;

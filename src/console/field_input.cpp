@@ -27,10 +27,6 @@ Key upper_cased(Key key) {
   return key;
 }
 
-bool is_character(const Key& key) {
-  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && key[0] != '\x7F';
-}
-
 bool takes(const FieldRules& rules, const std::string& text, const Key& key) {
   if (key.size() != 1) return false;
   if (rules.taken.empty()) return true;
@@ -94,6 +90,10 @@ Cycle take_one_key(Program& p, const InputSpec& field, const FieldRules& rules) 
 }
 
 }  // namespace
+
+bool is_character(const Key& key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && key[0] != '\x7F';
+}
 
 void draw_field_template(Program& p, const InputSpec& field) {
   p.screen.print_at(field.row, field.col, std::string(std::max(field.length, 0), '_'));

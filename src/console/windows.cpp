@@ -48,11 +48,16 @@ void draw_rectangle(Screen& screen, const Rectangle& r) {
 }
 
 template <typename Screen>
-void draw_entries(Screen& screen, const ScreenImage& image) {
-  for (const auto& r : image.rectangles) draw_rectangle(screen, r);
-  for (const auto& run : image.runs)
+void draw_runs(Screen& screen, const std::vector<Run>& runs) {
+  for (const auto& run : runs)
     for (std::size_t i = 0; i < run.cells.size(); ++i)
       screen.put(run.row, run.col + static_cast<int>(i), run.cells[i]);
+}
+
+template <typename Screen>
+void draw_entries(Screen& screen, const ScreenImage& image) {
+  for (const auto& r : image.rectangles) draw_rectangle(screen, r);
+  draw_runs(screen, image.runs);
 }
 
 // The cells a picture leaves on a screen of 80 columns, and which of them it touches.
@@ -130,13 +135,10 @@ void flatten(ScreenImage& image) {
 }
 
 void draw_picture(platform::TextScreen& screen, const ScreenImage& image) {
-  if (image.flat.empty()) {
+  if (image.flat.empty())
     draw_entries(screen, image);
-    return;
-  }
-  for (const auto& run : image.flat)
-    for (std::size_t i = 0; i < run.cells.size(); ++i)
-      screen.put(run.row, run.col + static_cast<int>(i), run.cells[i]);
+  else
+    draw_runs(screen, image.flat);
 }
 
 void show_screen(Program& p, ScreenId id) {

@@ -51,10 +51,6 @@ void change_last_viewed(Program& p);
 // F9: asks all three details in the purchase window and writes the record.
 void add_purchase_details(Program& p);
 
-// The cost of a stored cost field rounded to cents: the decimal number at its start with the
-// exponent older records may hold (" 1.2E+08"), 0 when it has none (so damaged text such as
-// "abc" or "nan" is 0), and at most 99,999,999,999,999 cents.
-long long cost_cents(std::string_view cost);
 // Cents as the details window shows money: right-aligned in 14 characters, "$" before the
 // first digit, commas between groups of three, two decimals ("     $1,234.00").
 std::string money_text(long long cents);

@@ -82,7 +82,7 @@ void show_purchase_details(Program& p) {
   p.screen.set_colour(10, 0);
   if (purchase.cost_value() > 0) {
     p.screen.print_at(11, 26, "Cost:");
-    p.screen.print_at(12, 24, money_text(cost_cents(purchase.cost())));
+    p.screen.print_at(12, 24, money_text(store::cost_cents(purchase.cost())));
   }
   if (date_entered(purchase.purchased())) {
     p.screen.print_at(15, 24, "Origination Date");

@@ -1,12 +1,11 @@
 // The three files and the ledger read together, and the dates they share.
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
-#include "ledger/ledger.h"
+#include "ledger/internal.h"
 #include "platform/cp437.h"
 
 namespace ledger {
@@ -78,7 +77,9 @@ std::optional<TitleFacts> facts_of(const Files& data, int n, const TitleLedger* 
   if (facts.title.has_extended_description()) {
     if (auto extended =
             data.record(data.extended, ExtendedLength, facts.title.extended_record_number())) {
-      facts.description = std::string(extended->substr(1, 200));
+      ExtendedRecord description;
+      description.assign(*extended);
+      facts.description = description.text();
     }
   }
   if (rows != nullptr) facts.ledger = made_under(*rows, recorded_title(facts.title));
@@ -151,6 +152,20 @@ std::string TitleFacts::viewed() const {
 
 std::string TitleFacts::bought() const {
   return file_date(purchase.purchased());
+}
+
+std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
+                                              const std::string& directory) {
+  using namespace store;
+  const std::string bytes =
+      read_records(files, directory, PurchaseFileName, PurchaseLength, LastPurchaseRecord);
+  std::map<int, std::string> dates;
+  for (std::size_t n = 1; n * PurchaseLength <= bytes.size(); ++n) {
+    PurchaseRecord record;
+    record.assign(std::string_view(bytes).substr((n - 1) * PurchaseLength, PurchaseLength));
+    dates[static_cast<int>(n)] = record.last_viewed();
+  }
+  return dates;
 }
 
 std::vector<TitleFacts> read_collection(platform::FileSystem& files, const std::string& directory,

@@ -96,7 +96,9 @@ std::string formatted(const std::vector<TitleFacts>& titles, Format format) {
     object["number"] = title.number;
     json.push_back(std::move(object));
   }
-  return json.dump(2) + "\n";
+  // Text another program left in the ledger may not be UTF-8: shown as U+FFFD, as the export
+  // shows it.
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // Parses the query and sort order; status 2 with the term at fault on err when they do not

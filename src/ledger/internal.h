@@ -44,6 +44,13 @@ std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
 std::optional<TitleFacts> title_named(const Context& context, const Session& session,
                                       const std::string& typed);
 
+// "title 12 (ALIEN)", as the messages name a title.
+std::string named(const TitleFacts& title);
+// A date option: given and readable, or today when not given; nothing, with the reason on err,
+// when it does not read.
+std::optional<std::string> date_option(const Context& context, const std::string& typed,
+                                       const std::string& option);
+
 // Days since 1970-01-01 of an ISO date.
 long long day_number(const std::string& iso);
 bool overdue(const Loan& loan, const std::string& on);

@@ -138,6 +138,22 @@ Viewing viewing_from(const Statement& row) {
   return Viewing{static_cast<int>(row.integer(0)), row.text(1), row.text(2), row.text(3)};
 }
 
+constexpr const char* PlaceColumns = "SELECT number, title, place FROM places ";
+
+Place place_from(const Statement& row) {
+  return Place{static_cast<int>(row.integer(0)), row.text(1), row.text(2)};
+}
+
+// Every row of title `number`, within the caller's transaction.
+void delete_rows_of(sqlite3* db, int number) {
+  for (const char* sql :
+       {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
+        "DELETE FROM viewings WHERE number = ?"}) {
+    Statement remove(db, sql);
+    remove.bind(1, number).step();
+  }
+}
+
 }  // namespace
 
 struct Ledger::Database {
@@ -190,10 +206,10 @@ Ledger::~Ledger() = default;
 
 std::optional<Place> Ledger::place(int number) const {
   if (!db_) return std::nullopt;
-  Statement row(db_->db, "SELECT number, title, place FROM places WHERE number = ?");
+  Statement row(db_->db, (std::string(PlaceColumns) + "WHERE number = ?").c_str());
   row.bind(1, number);
   if (!row.step()) return std::nullopt;
-  return Place{static_cast<int>(row.integer(0)), row.text(1), row.text(2)};
+  return place_from(row);
 }
 
 std::optional<Loan> Ledger::current_loan(int number) const {
@@ -216,15 +232,6 @@ std::vector<Viewing> Ledger::viewings(int number) const {
   return found;
 }
 
-std::vector<Loan> Ledger::loans() const {
-  std::vector<Loan> found;
-  if (!db_) return found;
-  Statement row(db_->db,
-                (std::string(LoanColumns) + "WHERE returned_on IS NULL ORDER BY number").c_str());
-  while (row.step()) found.push_back(loan_from(row));
-  return found;
-}
-
 std::vector<Loan> Ledger::loan_history(int number) const {
   std::vector<Loan> found;
   if (!db_) return found;
@@ -239,9 +246,9 @@ std::vector<Loan> Ledger::loan_history(int number) const {
 std::map<int, TitleLedger> Ledger::all() const {
   std::map<int, TitleLedger> rows;
   if (!db_) return rows;
-  Statement places(db_->db, "SELECT number, title, place FROM places");
+  Statement places(db_->db, PlaceColumns);
   while (places.step()) {
-    Place place{static_cast<int>(places.integer(0)), places.text(1), places.text(2)};
+    Place place = place_from(places);
     rows[place.number].place = std::move(place);
   }
   Statement loans(db_->db,
@@ -349,12 +356,7 @@ void Ledger::add_viewing(int number, const std::string& title, const std::string
 
 void Ledger::forget_title(int number) {
   Transaction transaction(db_->db);
-  for (const char* sql :
-       {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
-        "DELETE FROM viewings WHERE number = ?"}) {
-    Statement remove(db_->db, sql);
-    remove.bind(1, number).step();
-  }
+  delete_rows_of(db_->db, number);
   transaction.commit();
 }
 
@@ -432,12 +434,7 @@ void Ledger::back_up(const std::string& path) const {
 void Ledger::replace_titles(const std::map<int, TitleLedger>& titles) {
   Transaction transaction(db_->db);
   for (const auto& [number, rows] : titles) {
-    for (const char* sql :
-         {"DELETE FROM loans WHERE number = ?", "DELETE FROM places WHERE number = ?",
-          "DELETE FROM viewings WHERE number = ?"}) {
-      Statement remove(db_->db, sql);
-      remove.bind(1, number).step();
-    }
+    delete_rows_of(db_->db, number);
     if (rows.place) {
       Statement insert(db_->db, "INSERT INTO places(number, title, place) VALUES(?, ?, ?)");
       insert.bind(1, number).bind(2, rows.place->title).bind(3, rows.place->place).step();

@@ -89,7 +89,6 @@ class Ledger {
   std::optional<Place> place(int number) const;
   std::optional<Loan> current_loan(int number) const;
   std::vector<Viewing> viewings(int number) const;   // newest first
-  std::vector<Loan> loans() const;                   // every loan not returned, by title number
   std::vector<Loan> loan_history(int number) const;  // every loan, the newest first
   // All rows at once, by title number, for the readers of the whole collection.
   std::map<int, TitleLedger> all() const;

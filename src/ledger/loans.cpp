@@ -7,19 +7,6 @@
 namespace ledger {
 namespace {
 
-std::string named(const TitleFacts& title) {
-  return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
-}
-
-// A date option: given and readable, or today when not given.
-std::optional<std::string> date_option(const Context& context, const std::string& typed,
-                                       const std::string& option) {
-  if (typed.empty()) return today();
-  auto date = parse_date(typed);
-  if (!date) context.refuse(option + " " + typed + " is not a date (use 2026-12-25 or today)");
-  return date;
-}
-
 template <typename Write>
 int write_or_refuse(const Context& context, Write write) {
   try {
@@ -123,7 +110,9 @@ int list_loans(const Context& context, const LoansOptions& options) {
         break;
     }
   }
-  if (options.format == Format::Json) text = json.dump(2) + "\n";
+  // A borrower another program left that is not UTF-8 shows as U+FFFD, as in the export.
+  if (options.format == Format::Json)
+    text = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   context.out << text;
   return 0;
 }

@@ -59,21 +59,21 @@ constexpr std::array<FieldInfo, 17> Fields{{
     {"on-loan", Field::OnLoan, Kind::YesNo},
 }};
 
-// The codes each coded field stores; anything else typed is the start of a screen name.
-std::vector<std::string_view> codes_of(Field field) {
+// The code table of a coded field; anything else typed is the start of a screen name.
+const catalogue::CodeTable& code_table(Field field) {
   switch (field) {
     case Field::Medium:
-      return {"B", "V", "C", "U", "L", "X", "E", "O"};
+      return catalogue::Medium;
     case Field::Class:
-      return {"A", "C", "D", "M", "W", "K", "S", "I", "O", "H", "N", "P", "U", "X"};
+      return catalogue::Classification;
     case Field::Chroma:
-      return {"C", "B"};
+      return catalogue::Chroma;
     case Field::Rating:
-      return {"NR", "G", "PG", "P3", "R", "NC", "X", "XX"};
+      return catalogue::Rating;
     case Field::Sound:
-      return {"M", "H", "S", "R"};
+      return catalogue::Sound;
     default:
-      return {"Y", "N"};
+      return catalogue::NoiseReduction;
   }
 }
 
@@ -309,8 +309,7 @@ std::shared_ptr<const Term> parse_term(const std::string& typed, std::string wor
       break;
     case Kind::Code: {
       const std::string code = upper(value);
-      auto codes = codes_of(info->field);
-      if (std::find(codes.begin(), codes.end(), code) != codes.end())
+      if (catalogue::find_code(code_table(info->field), code) != nullptr)
         term->code = code;
       else
         term->text = lower(value);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ledger/internal.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 
 namespace ledger {
@@ -60,24 +61,6 @@ std::optional<Session> Session::open(const Context& context, Ledger::Access acce
   return session;
 }
 
-std::map<int, std::string> stored_last_viewed(platform::FileSystem& files,
-                                              const std::string& directory) {
-  std::map<int, std::string> dates;
-  const std::string path = platform::RecordFile::resolve(files, directory, store::PurchaseFileName);
-  if (!files.is_regular_file(path)) return dates;
-  platform::RecordFile file(files, directory, store::PurchaseFileName, store::PurchaseLength);
-  file.open();
-  const std::string bytes = file.read_run(1, store::LastPurchaseRecord);
-  file.close();
-  for (std::size_t n = 1; n * store::PurchaseLength <= bytes.size(); ++n) {
-    store::PurchaseRecord record;
-    record.assign(
-        std::string_view(bytes).substr((n - 1) * store::PurchaseLength, store::PurchaseLength));
-    dates[static_cast<int>(n)] = record.last_viewed();
-  }
-  return dates;
-}
-
 std::optional<TitleFacts> title_named(const Context& context, const Session& session,
                                       const std::string& typed) {
   const bool digits =
@@ -100,24 +83,25 @@ std::optional<TitleFacts> title_named(const Context& context, const Session& ses
   }
 }
 
+std::string named(const TitleFacts& title) {
+  return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
+}
+
+std::optional<std::string> date_option(const Context& context, const std::string& typed,
+                                       const std::string& option) {
+  if (typed.empty()) return today();
+  auto date = parse_date(typed);
+  if (!date) context.refuse(option + " " + typed + " is not a date (use 2026-12-25 or today)");
+  return date;
+}
+
 std::string text_fault(const std::string& text, const std::string& what, std::size_t longest) {
   if (text.find_first_not_of(' ') == std::string::npos) return what + " is empty";
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC2 ? 2
-                                              : 0;
-    if (length == 0 || i + length > text.size()) return what + " is not UTF-8 text";
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return what + " is not UTF-8 text";
-    if (lead < 0x20 || lead == 0x7F ||
-        (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0))
-      return what + " holds a control character";
-    i += length;
+    const auto ch = platform::next_utf8(text, i);
+    if (!ch) return what + " is not UTF-8 text";
+    if (*ch < 0x20 || (*ch >= 0x7F && *ch < 0xA0)) return what + " holds a control character";
   }
   if (characters > longest)
     return what + " is longer than " + std::to_string(longest) + " characters";

@@ -7,10 +7,6 @@
 namespace ledger {
 namespace {
 
-std::string named(const TitleFacts& title) {
-  return "title " + std::to_string(title.number) + " (" + title.title_text() + ")";
-}
-
 // The last-viewed date of a purchase record set as F8 sets it; a title without purchase data
 // gets the empty dates and cost the purchase window stores for fields left empty.
 void write_last_viewed(platform::FileSystem& files, const std::string& directory, int number,
@@ -58,13 +54,9 @@ int watched(const Context& context, const WatchedOptions& options) {
   if (!session) return Refused;
   auto title = title_named(context, *session, options.number);
   if (!title) return Refused;
-  std::string date = today();
-  if (!options.on.empty()) {
-    auto typed = parse_date(options.on);
-    if (!typed)
-      return context.refuse("--on " + options.on + " is not a date (use 2026-12-25 or today)");
-    date = *typed;
-  }
+  auto on = date_option(context, options.on, "--on");
+  if (!on) return Refused;
+  const std::string& date = *on;
   if (!options.note.empty())
     if (auto fault = text_fault(options.note, "the note", LongestNote); !fault.empty())
       return context.refuse(fault);

@@ -2,7 +2,6 @@
 // (option 6). Pages of 66 lines are made by counting lines; no form feed is ever sent.
 #include "catalogue/catalogue.h"
 #include "console/console.h"
-#include "entry/entry.h"
 #include "listing/internal.h"
 #include "listing/listing.h"
 #include "platform/cp437.h"

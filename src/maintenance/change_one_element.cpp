@@ -276,7 +276,7 @@ std::optional<char> one_key_entry(Program& p, const Entry& entry) {
     console::wait_key(p);
     const platform::Key& key = p.input.LastKey;
     if (key == keys::Enter || key == keys::Escape) return std::nullopt;
-    if (key.size() != 1 || static_cast<unsigned char>(key[0]) < ' ' || key[0] == '\x7F') {
+    if (!console::is_character(key)) {
       console::beep(p);
       continue;
     }

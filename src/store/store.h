@@ -133,6 +133,10 @@ class ExtendedRecord : public RecordBuffer<ExtendedLength> {
 // in plain decimal, after a blank when it fits (" 12.5   ", "12345.67").
 std::string cost_text(std::string_view typed);
 
+// The cost of a stored cost field rounded to cents: the decimal number at its start with the
+// exponent older records may hold (" 1.2E+08"), 0 when it has none (so damaged text such as
+// "abc" or "nan" is 0), and at most 99,999,999,999,999 cents.
+long long cost_cents(std::string_view cost);
 // Money as the details window shows it: "$", commas between groups of three, two decimals
 // ("-$1,234.50").
 std::string money_shown(long long cents);

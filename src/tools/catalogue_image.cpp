@@ -74,10 +74,8 @@ store::PurchaseRecord CatalogueImage::purchase(int n) const {
 }
 
 std::optional<std::string> CatalogueImage::description(const store::TitleRecord& title) const {
-  int form = title.extended_form();
-  int n = title.extended_record_number();
-  if ((form != 1 && form != 2) || n == 0) return std::nullopt;
-  return extended_record(n).text();
+  if (!title.has_extended_description()) return std::nullopt;
+  return extended_record(title.extended_record_number()).text();
 }
 
 CatalogueImage read_catalogue(platform::FileSystem& files, const std::string& directory) {

@@ -18,7 +18,7 @@ namespace {
 
 std::string quoted(std::string_view bytes) {
   std::string text(1, '"');
-  text += to_utf8(bytes);
+  text += platform::cp437_to_utf8(bytes);
   text += '"';
   return text;
 }

@@ -57,15 +57,18 @@ void append_json_value(std::string& out, int column, const std::string& value) {
   out += nlohmann::json(number).dump();
 }
 
-// Every title in use with its ledger rows, one at a time, so that a thousand titles never sit
-// in memory twice.
+// Every title in use as exported, the ledger's columns included, with its ledger rows; one at
+// a time, so that a thousand titles never sit in memory twice.
 template <typename TakeRow>
 void visit_titles(const CatalogueImage& catalogue, const std::map<int, ledger::TitleLedger>& rows,
                   TakeRow take_row) {
   for (int n = 1; n < store::LastTitleRecord; ++n) {
     auto record = catalogue.titles.record(n);
-    if (record && (*record)[0] == store::InUseMarker)
-      take_row(export_row(catalogue, n), ledger::rows_of(rows, n, catalogue.title(n)));
+    if (!record || (*record)[0] != store::InUseMarker) continue;
+    TitleRow row = export_row(catalogue, n);
+    const ledger::TitleLedger title_rows = ledger::rows_of(rows, n, catalogue.title(n));
+    add_ledger_columns(row, title_rows, catalogue.purchase(n));
+    take_row(row, title_rows);
   }
 }
 
@@ -76,8 +79,7 @@ std::string csv_text(const CatalogueImage& catalogue,
   TitleRow header;
   for (int column = 0; column < ColumnCount; ++column) header[column] = column_name(column);
   append_csv_line(text, header);
-  visit_titles(catalogue, rows, [&](TitleRow row, const ledger::TitleLedger& title_rows) {
-    add_ledger_columns(row, title_rows, catalogue.purchase(std::stoi(row[Number])));
+  visit_titles(catalogue, rows, [&](const TitleRow& row, const ledger::TitleLedger&) {
     append_csv_line(text, row);
   });
   return text;
@@ -90,8 +92,7 @@ std::string json_text(const CatalogueImage& catalogue,
   text.reserve(static_cast<std::size_t>(catalogue.titles.records()) * 1200);
   text += '[';
   bool first = true;
-  visit_titles(catalogue, rows, [&](TitleRow row, const ledger::TitleLedger& title_rows) {
-    add_ledger_columns(row, title_rows, catalogue.purchase(std::stoi(row[Number])));
+  visit_titles(catalogue, rows, [&](const TitleRow& row, const ledger::TitleLedger& title_rows) {
     text += first ? "\n  {" : ",\n  {";
     first = false;
     for (int column = 0; column < Place; ++column) {

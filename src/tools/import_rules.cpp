@@ -213,7 +213,7 @@ std::optional<std::string> stored_date(RowRules& rules, int column) {
     rules.refuse(column, shown(typed) + " is not in the 1900s, the only century kept");
     return std::nullopt;
   }
-  return typed.substr(5, 2) + typed.substr(8, 2) + typed.substr(2, 2);
+  return ledger::stored_date(typed);
 }
 
 void take_purchase(RowRules& rules, store::PurchaseRecord& purchase) {

@@ -62,8 +62,6 @@ struct ToolLock {
   bool take(platform::FileSystem& files, const std::string& directory, std::ostream& err);
 };
 
-// Code page 437 bytes as UTF-8, byte 0 as a blank.
-std::string to_utf8(std::string_view cp437);
 // UTF-8 text as code page 437 bytes, or the reason it has none.
 struct Decoded {
   std::string cp437;

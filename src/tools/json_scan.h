@@ -11,28 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace tools {
-
-namespace json_scan_detail {
-
-// The length of the well-formed UTF-8 sequence at `s[i]` (RFC 3629), 0 when it is not one.
-inline std::size_t utf8_length(std::string_view s, std::size_t i) {
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  auto tail = [&](std::size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
-    return k < s.size() && at(k) >= lo && at(k) <= hi;
-  };
-  const unsigned c = at(i);
-  if (c >= 0xC2 && c <= 0xDF) return tail(i + 1) ? 2 : 0;
-  if (c == 0xE0) return tail(i + 1, 0xA0) && tail(i + 2) ? 3 : 0;
-  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return tail(i + 1) && tail(i + 2) ? 3 : 0;
-  if (c == 0xED) return tail(i + 1, 0x80, 0x9F) && tail(i + 2) ? 3 : 0;
-  if (c == 0xF0) return tail(i + 1, 0x90) && tail(i + 2) && tail(i + 3) ? 4 : 0;
-  if (c >= 0xF1 && c <= 0xF3) return tail(i + 1) && tail(i + 2) && tail(i + 3) ? 4 : 0;
-  if (c == 0xF4) return tail(i + 1, 0x80, 0x8F) && tail(i + 2) && tail(i + 3) ? 4 : 0;
-  return 0;
-}
-
-}  // namespace json_scan_detail
 
 // `object_lines` gets the line of each object of the top-level array as it is met, before its
 // start_object.
@@ -52,7 +33,6 @@ bool scan_json(std::string_view s, Sax& sax, std::vector<int>& object_lines) {
     counted = end;
     return line;
   };
-  using json_scan_detail::utf8_length;
   std::size_t i = 0;
   auto skip_blanks = [&] {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t')) ++i;
@@ -74,10 +54,9 @@ bool scan_json(std::string_view s, Sax& sax, std::vector<int>& object_lines) {
       }
       if (c < 0x20) return false;
       if (c >= 0x80) {
-        const std::size_t length = utf8_length(s, i);
-        if (length == 0) return false;
-        text.append(s.data() + i, length);
-        i += length;
+        const std::size_t from = i;
+        if (!platform::next_utf8(s, i)) return false;
+        text.append(s.data() + from, i - from);
         continue;
       }
       // A backslash: the one-character escapes only.

@@ -14,10 +14,6 @@ std::string code_point(char32_t ch) {
 
 }  // namespace
 
-std::string to_utf8(std::string_view cp437) {
-  return platform::cp437_to_utf8(cp437);
-}
-
 Decoded from_utf8(std::string_view utf8) {
   Decoded decoded;
   decoded.cp437.reserve(utf8.size());

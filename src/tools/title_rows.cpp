@@ -9,6 +9,7 @@
 namespace tools {
 namespace {
 
+using platform::cp437_to_utf8;
 using platform::trim;
 using platform::trim_right;
 
@@ -59,15 +60,7 @@ std::string exported_year(std::string_view stored) {
   if (stored == "00") return "";
   if (all_digits(stored)) return "19" + std::string(stored);
   // A single typed digit is kept as that digit, so that it comes back as it was.
-  return to_utf8(trim(stored));
-}
-
-// Six stored digits month-day-year as an ISO date; empty when not given at all.
-std::string exported_date(std::string_view stored) {
-  if (stored == store::NoPurchaseDate || stored == "000000") return "";
-  if (!all_digits(stored)) return to_utf8(trim(stored));
-  return "19" + std::string(stored.substr(4, 2)) + "-" + std::string(stored.substr(0, 2)) + "-" +
-         std::string(stored.substr(2, 2));
+  return cp437_to_utf8(trim(stored));
 }
 
 // The cost as a plain number ("12.5", "0.5"); empty for a title without purchase data.
@@ -75,7 +68,7 @@ std::string exported_cost(std::string_view stored) {
   if (stored == store::NoPurchaseCost) return "";
   std::string text(trim(stored));
   if (!text.empty() && text.front() == '.') text.insert(0, "0");
-  return to_utf8(text);
+  return cp437_to_utf8(text);
 }
 
 }  // namespace
@@ -93,12 +86,12 @@ std::optional<int> column_of(std::string_view name) {
 TitleRow export_row(const CatalogueImage& catalogue, int number) {
   store::TitleRecord title = catalogue.title(number);
   store::PurchaseRecord purchase = catalogue.purchase(number);
-  auto text = [](std::string_view field) { return to_utf8(trim_right(field)); };
+  auto text = [](std::string_view field) { return cp437_to_utf8(trim_right(field)); };
   // A code is one key, a blank included.
-  auto code = [](std::string_view field) { return to_utf8(field); };
+  auto code = [](std::string_view field) { return cp437_to_utf8(field); };
   // Left empty by a change, it reads as what Enter alone stores.
   auto count = [](std::string_view field, std::string_view empty) {
-    return trim_right(field).empty() ? std::string(empty) : to_utf8(trim_right(field));
+    return trim_right(field).empty() ? std::string(empty) : cp437_to_utf8(trim_right(field));
   };
   auto name = [](std::string_view shown) { return std::string(trim(shown)); };
   TitleRow row;
@@ -119,7 +112,7 @@ TitleRow export_row(const CatalogueImage& catalogue, int number) {
   row[NoiseReduction] = code(title.noise_reduction());
   row[NoiseReductionName] = catalogue::noise_reduction_name(title.noise_reduction());
   row[Rating] = text(title.rating());
-  row[RatingName] = to_utf8(catalogue::rating_name(title.rating()));
+  row[RatingName] = cp437_to_utf8(catalogue::rating_name(title.rating()));
   row[ShortDescription] = text(title.short_description());
   if (auto description = catalogue.description(title)) {
     bool table = title.extended_form() == 1;
@@ -128,8 +121,8 @@ TitleRow export_row(const CatalogueImage& catalogue, int number) {
     for (int k = 0; k < lines; ++k)
       row[Extended1 + k] = text(std::string_view(*description).substr(k * width, width));
   }
-  row[Purchased] = exported_date(purchase.purchased());
-  row[LastViewed] = exported_date(purchase.last_viewed());
+  row[Purchased] = ledger::file_date(purchase.purchased());
+  row[LastViewed] = ledger::file_date(purchase.last_viewed());
   row[Cost] = exported_cost(purchase.cost());
   return row;
 }

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "console/console.h"
 #include "platform/errors.h"
 #include "store/store.h"
+#include "support/catalogue.h"
 #include "support/headless.h"
 
 namespace store {
@@ -23,14 +23,13 @@ namespace {
 
 using app::reset_all_files;
 
+using testing_support::Files;
+using testing_support::files_of;
+using testing_support::free_title_bytes;
 using testing_support::Headless;
 using testing_support::read_bytes;
 using testing_support::TempDir;
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testing_support::write_bytes;
 
 // A catalogue in use: titles with descriptions and purchase data, the title and purchase files
 // longer than a reset makes them.
@@ -47,23 +46,6 @@ void fill_catalogue(const TempDir& dir) {
   write_bytes(dir.file("REELCHRN.DAT"), titles);
   write_bytes(dir.file("REELCHR2.Dat"), std::string(201 * 40, 'c'));
   write_bytes(dir.file("REELCHR3.DAT"), std::string(20 * 1003, '7'));
-}
-
-std::string blank_free_title() {
-  std::string bytes(167, ' ');
-  bytes[0] = 7;
-  bytes.replace(161, 4, std::string(4, '\0'));
-  return bytes;
-}
-
-struct Files {
-  std::string titles, extended, purchases;
-  friend bool operator==(const Files&, const Files&) = default;
-};
-
-Files files_of(const TempDir& dir) {
-  return {read_bytes(dir.file("REELCHRN.DAT")), read_bytes(dir.file("REELCHR2.Dat")),
-          read_bytes(dir.file("REELCHR3.DAT"))};
 }
 
 std::string cells(const Headless& h, int row, int col, int count) {
@@ -91,7 +73,7 @@ TEST(ResetAllFiles, YOrYLeavesExactlyTheResetFiles) {
     Files after = files_of(dir);
     ASSERT_EQ(after.titles.size(), 1010u * 167);
     for (int n = 1; n <= 1001; ++n)
-      ASSERT_EQ(after.titles.substr((n - 1) * 167u, 167), blank_free_title()) << "title " << n;
+      ASSERT_EQ(after.titles.substr((n - 1) * 167u, 167), free_title_bytes()) << "title " << n;
     EXPECT_EQ(after.titles.substr(1001 * 167), before.titles.substr(1001 * 167))
         << "records beyond 1001 stay as they were";
 
@@ -334,7 +316,7 @@ TEST(ResetAllFiles, MenuOptionNineThroughAWholeRun) {
   Headless h("9y0", dir.path.string());
   app::run(h.program);
   EXPECT_EQ(read_bytes(dir.file("REELCHR2.Dat")).size(), 201u);
-  EXPECT_EQ(read_bytes(dir.file("REELCHRN.DAT")).substr(0, 167), blank_free_title());
+  EXPECT_EQ(read_bytes(dir.file("REELCHRN.DAT")).substr(0, 167), free_title_bytes());
   EXPECT_FALSE(h.program.store.title_file.is_open()) << "the run ended through end_program";
 }
 

@@ -15,25 +15,11 @@
 
 namespace {
 
+using testing_support::Files;
+using testing_support::files_of;
 using testing_support::Headless;
-using testing_support::read_bytes;
 using testing_support::TempDir;
-
-struct Files {
-  std::string titles, extended, purchases;
-  friend bool operator==(const Files&, const Files&) = default;
-};
-
-Files files_of(const TempDir& dir) {
-  return {read_bytes(dir.file(store::TitleFileName)), read_bytes(dir.file(store::ExtendedFileName)),
-          read_bytes(dir.file(store::PurchaseFileName))};
-}
-
-void write_files(const TempDir& dir, const Files& files) {
-  std::ofstream(dir.file(store::TitleFileName), std::ios::binary) << files.titles;
-  std::ofstream(dir.file(store::ExtendedFileName), std::ios::binary) << files.extended;
-  std::ofstream(dir.file(store::PurchaseFileName), std::ios::binary) << files.purchases;
-}
+using testing_support::write_files;
 
 // The disk as a kill leaves it: after the first `cut` changes (writes, cuts of length and
 // deletions) none reaches it but the first half of the next write; the program sees each of
@@ -95,12 +81,7 @@ std::string check_output(const TempDir& dir) {
 // purchase details, one bare.
 Files sound_catalogue() {
   TempDir dir;
-  {
-    store::Store reset(platform::system_files(), dir.path.string());
-    reset.open_all();
-    store::reset_files(reset);
-    reset.close_all();
-  }
+  testing_support::reset_catalogue(dir);
   std::ofstream(dir.file("titles.csv"))
       << "number,title,extended_form,extended_1,purchased,last_viewed,cost\n"
          "1,ALIEN,table,row one,1991-01-02,1992-03-04,12.50\n"

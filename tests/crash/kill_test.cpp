@@ -37,10 +37,7 @@ std::string fifty_titles() {
 }
 
 void prepare(const TempDir& dir) {
-  store::Store reset(platform::system_files(), dir.path.string());
-  reset.open_all();
-  store::reset_files(reset);
-  reset.close_all();
+  testing_support::reset_catalogue(dir);
   std::ofstream(dir.file("titles.csv")) << fifty_titles();
 }
 

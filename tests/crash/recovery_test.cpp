@@ -20,12 +20,7 @@ constexpr const char* Undone =
 
 // A reset catalogue whose title 1 was written by a step that never committed.
 std::string cut_off_step(const TempDir& dir) {
-  {
-    store::Store reset(platform::system_files(), dir.path.string());
-    reset.open_all();
-    store::reset_files(reset);
-    reset.close_all();
-  }
+  testing_support::reset_catalogue(dir);
   const std::string before = read_bytes(dir.file(store::TitleFileName));
   store::Store store(platform::system_files(), dir.path.string());
   store.open_all();

@@ -45,7 +45,7 @@ TEST(CostCents, ReadsTheNumberAtTheStartRoundedToCents) {
       // Beyond what a window can show: the most it shows.
       {"1e999   ", 99'999'999'999'999},
   };
-  for (const auto& [stored, cents] : cases) EXPECT_EQ(cost_cents(stored), cents) << stored;
+  for (const auto& [stored, cents] : cases) EXPECT_EQ(store::cost_cents(stored), cents) << stored;
 }
 
 TEST(MoneyText, DollarSignCommasAndCentsRightAlignedIn14) {

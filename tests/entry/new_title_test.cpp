@@ -13,31 +13,25 @@
 #include "app/app.h"
 #include "platform/cp437.h"
 #include "store/store.h"
+#include "support/catalogue.h"
 #include "support/headless.h"
 #include "support/screen_text.h"
 
 namespace {
 
+using testing_support::free_title_bytes;
 using testing_support::Headless;
 using testing_support::HeadlessTest;
+using testing_support::NoPurchase;
+using testing_support::padded;
 using testing_support::read_bytes;
 
 constexpr const char* TitleFile = "REELCHRN.DAT";
 constexpr const char* ExtendedFile = "REELCHR2.Dat";
 constexpr const char* PurchaseFile = "REELCHR3.DAT";
-const std::string NoPurchase = ".+    .+    00000000";
-
-std::string pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string free_title() {
-  return "\x07" + std::string(160, ' ') + std::string(4, '\0') + "  ";
-}
 
 std::string extended_record(std::uint8_t kind, const std::string& text = "") {
-  return std::string(1, static_cast<char>(kind)) + pad(text, 200);
+  return std::string(1, static_cast<char>(kind)) + padded(text, 200);
 }
 
 // Equal byte strings, or where they first differ: files are too long to print whole.
@@ -94,7 +88,7 @@ std::string entry(const std::map<Field, std::string>& typed, Field stop = FieldC
 struct NewTitleTest : HeadlessTest {
   // The three files as a reset leaves them.
   void prepare() {
-    write(TitleFile, times(free_title(), 1001));
+    write(TitleFile, times(free_title_bytes(), 1001));
     write(ExtendedFile, extended_record(store::PlaceholderKind));
     write(PurchaseFile, times(NoPurchase, 1000));
   }
@@ -127,8 +121,8 @@ TEST_F(NewTitleTest, ATypedTitleWithoutDescriptionIsStoredByteForByte) {
                              {Short, "A crew meets a beast.{Enter}"}}),
                       true);
   const std::string expected =
-      std::string(1, '\0') + pad("A TRIP TO HOME", 40) + pad("Ridley Scott", 28) + "120VS" +
-      pad("A crew meets a beast.", 76) + "C791:02PGSY" + std::string(4, '\0') + "  ";
+      std::string(1, '\0') + padded("A TRIP TO HOME", 40) + padded("Ridley Scott", 28) + "120VS" +
+      padded("A crew meets a beast.", 76) + "C791:02PGSY" + std::string(4, '\0') + "  ";
   EXPECT_EQ(title(1), expected);
   EXPECT_TRUE(same_bytes(file(TitleFile).substr(167), before.substr(167))) << "only slot 1";
   EXPECT_EQ(file(ExtendedFile), extended_record(store::PlaceholderKind));
@@ -154,7 +148,7 @@ TEST_F(NewTitleTest, TheTableFormTakesTenRowsAndGrowsTheFileByOneRecord) {
   EXPECT_EQ(title(1).substr(161, 4), std::string("\x01\x00\x02\x00", 4));
   ASSERT_EQ(file(ExtendedFile).size(), 402u);
   std::string text;
-  for (int r = 1; r <= 10; ++r) text += pad("row " + std::to_string(r), 20);
+  for (int r = 1; r <= 10; ++r) text += padded("row " + std::to_string(r), 20);
   EXPECT_EQ(extended(2), extended_record(store::TypedKind, text));
   EXPECT_EQ(extended(2).substr(101, 5), "row 6") << "row 6 starts at character 101";
   EXPECT_EQ(h.input.beeps(), 0);
@@ -164,8 +158,8 @@ TEST_F(NewTitleTest, TheParagraphFormTakesFourRowsOfFifty) {
   prepare();
   start(entry({{Layout, "2"}}) + "abc{Enter}def{Enter}ghijk{Enter}lmno{Enter}");
   EXPECT_EQ(title(1).substr(161, 4), std::string("\x02\x00\x02\x00", 4));
-  EXPECT_EQ(extended(2), extended_record(store::TypedKind, pad("abc", 50) + pad("def", 50) +
-                                                               pad("ghijk", 50) + "lmno"));
+  EXPECT_EQ(extended(2), extended_record(store::TypedKind, padded("abc", 50) + padded("def", 50) +
+                                                               padded("ghijk", 50) + "lmno"));
 }
 
 TEST_F(NewTitleTest, TheEditorsRowRules) {
@@ -191,7 +185,7 @@ TEST_F(NewTitleTest, TheEditorsRowRules) {
     for (int r = 2; r <= rows; ++r) rest += "{Enter}";
     Headless& h = start(entry({{Layout, k.layout}}) + k.keys + rest);
     const std::size_t width = k.layout == "1" ? 20 : 50;
-    EXPECT_EQ(extended(2).substr(1, width), pad(k.first_row, width));
+    EXPECT_EQ(extended(2).substr(1, width), padded(k.first_row, width));
     EXPECT_EQ(extended(2).substr(1 + width), std::string(200 - width, ' '));
     EXPECT_EQ(h.input.beeps(), k.beeps);
   }
@@ -231,9 +225,9 @@ TEST_F(NewTitleTest, AnErasedDescriptionIsReusedBeforeTheFileGrows) {
 TEST_F(NewTitleTest, AFreedSlotInAFullFileIsTaken) {
   std::string titles;
   for (int n = 1; n <= 1001; ++n) {
-    std::string record = free_title();
+    std::string record = free_title_bytes();
     if (n != 17 && n != 1001) record[0] = '\0';
-    record.replace(1, 40, pad("TITLE " + std::to_string(n), 40));
+    record.replace(1, 40, padded("TITLE " + std::to_string(n), 40));
     titles += record;
   }
   write(TitleFile, titles);
@@ -250,9 +244,9 @@ TEST_F(NewTitleTest, AFreedSlotInAFullFileIsTaken) {
 TEST_F(NewTitleTest, AFullCatalogueIsSaidAndNothingIsWritten) {
   for (bool sentinel_in_use : {false, true}) {
     SCOPED_TRACE(sentinel_in_use);
-    std::string in_use = free_title();
+    std::string in_use = free_title_bytes();
     in_use[0] = '\0';
-    write(TitleFile, times(in_use, 1000) + (sentinel_in_use ? in_use : free_title()));
+    write(TitleFile, times(in_use, 1000) + (sentinel_in_use ? in_use : free_title_bytes()));
     write(ExtendedFile, extended_record(store::PlaceholderKind));
     write(PurchaseFile, times(NoPurchase, 1000));
     const std::string titles = file(TitleFile);
@@ -292,7 +286,7 @@ TEST_F(NewTitleTest, ANeverPreparedCatalogueTakesSlotOneAndGapsAreFilled) {
 
   // Slot 40 of a title file that holds 39 titles and no purchase file: records 1 to 39 of
   // the purchase file become the no-purchase marker, not NUL bytes.
-  std::string in_use = free_title();
+  std::string in_use = free_title_bytes();
   in_use[0] = '\0';
   write(TitleFile, times(in_use, 39));
   std::filesystem::remove(dir.file(PurchaseFile));
@@ -411,7 +405,7 @@ TEST_F(NewTitleTest, FieldRules) {
     Headless& h = start(entry({{k.field, k.keys}}));
     EXPECT_EQ(
         title(1).substr(static_cast<std::size_t>(k.offset), static_cast<std::size_t>(k.width)),
-        pad(k.stored, static_cast<std::size_t>(k.width)));
+        padded(k.stored, static_cast<std::size_t>(k.width)));
     EXPECT_EQ(h.input.beeps(), k.beeps);
     EXPECT_FALSE(h.program.shell.KeyStripShown);
   }
@@ -433,7 +427,7 @@ TEST_F(NewTitleTest, TheRatingIsShownByItsNameCentredInItsWell) {
     // The keys run out at the short description, with the rating on the screen.
     Headless& h = start(entry({{Rating, k.keys}}, Short));
     EXPECT_EQ(h.row_text(20, 27, 32),
-              pad(std::string(static_cast<std::size_t>(k.col - 27), ' ') + k.shown, 6));
+              padded(std::string(static_cast<std::size_t>(k.col - 27), ' ') + k.shown, 6));
     EXPECT_EQ(h.screen.cell(20, k.col).attr, platform::attribute(15, 0));
   }
 }
@@ -448,7 +442,7 @@ TEST_F(NewTitleTest, TheAskedLabelBlinksAndADoneOneIsSteady) {
   EXPECT_EQ(h.screen.cell(7, 53).attr, attribute(31, 6));
   EXPECT_EQ(h.row_text(7, 53, 65), "PROGRAM DATE:");
   EXPECT_EQ(h.row_text(7, 69, 70), "__");
-  EXPECT_EQ(h.row_text(5, 25, 64), pad("ABC", 40));
+  EXPECT_EQ(h.row_text(5, 25, 64), padded("ABC", 40));
   EXPECT_EQ(h.screen.cell(5, 25).attr, attribute(15, 0));
 }
 
@@ -502,7 +496,7 @@ TEST_F(NewTitleTest, F1AtEveryStageLeavesOnlyWhatWasAlreadyWritten) {
     EXPECT_TRUE(same_bytes(file(PurchaseFile).substr(20), times(NoPurchase, 999)));
     EXPECT_TRUE(same_bytes(file(TitleFile).substr(167), titles.substr(167)));
     if (k.form < 0) {
-      EXPECT_EQ(title(1), free_title());
+      EXPECT_EQ(title(1), free_title_bytes());
       EXPECT_EQ(file(ExtendedFile), extended_record(store::PlaceholderKind));
     } else {
       EXPECT_EQ(title(1).substr(0, 1), std::string(1, '\0'));
@@ -584,7 +578,7 @@ TEST_F(NewTitleTest, AFailedWriteReachesTheErrorTrapAndLeavesWholeConsistentReco
         << "then the menu";
     EXPECT_EQ(file(ExtendedFile).size(), k.extended_size);
     if (k.form < 0)
-      EXPECT_EQ(title(1), free_title());
+      EXPECT_EQ(title(1), free_title_bytes());
     else
       EXPECT_EQ(title(1).substr(161, 4), std::string("\x02\0\x02\0", 4));
     expect_consistent(file(TitleFile), file(ExtendedFile), file(PurchaseFile));

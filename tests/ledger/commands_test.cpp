@@ -82,6 +82,22 @@ TEST_F(CommandsTest, LoansListsTitlesOutWithOverdueOnesMarked) {
             std::string::npos);
 }
 
+// Text another program left in the ledger that is not UTF-8 shows as U+FFFD, as in the export,
+// rather than stop the listing.
+TEST_F(CommandsTest, JsonListingsShowLedgerTextThatIsNotUtf8AsReplacements) {
+  ASSERT_EQ(run({"lend", "1", "--to", "Ann"}).status, 0);
+  sql("UPDATE loans SET borrower = CAST(x'416ee282ff' AS TEXT)");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"loans", "--format", "json"}, {"find", "--format", "json"}}) {
+    auto listed = run(words);
+    EXPECT_EQ(listed.status, 0) << words.front() << ": " << listed.err;
+    auto json = nlohmann::json::parse(listed.out, nullptr, false);
+    ASSERT_TRUE(json.is_array()) << listed.out;
+    EXPECT_EQ(json[0][words.front() == "loans" ? "borrower" : "on_loan_to"],
+              "An\xEF\xBF\xBD\xEF\xBF\xBD");
+  }
+}
+
 TEST_F(CommandsTest, WatchedAddsAViewingAndSetsTheLastViewedDateAsF8Would) {
   auto first = run({"watched", "1", "--on", "2026-12-25", "--note", "with the family"});
   EXPECT_EQ(first.status, 0) << first.err;
@@ -200,6 +216,10 @@ TEST_F(CommandsTest, BadInputIsRefusedWithStatus1AndNothingWritten) {
       {{"lend", "2", "--to", "Ann\nBob"}, "holds a control character"},
       {{"lend", "2", "--to", "Ann\xC2\x85"}, "holds a control character"},
       {{"lend", "2", "--to", "\xFF"}, "the borrower's name is not UTF-8 text"},
+      // A surrogate, an overlong form and a value past U+10FFFF are not UTF-8 either.
+      {{"lend", "2", "--to", "Ann\xED\xA0\x80"}, "the borrower's name is not UTF-8 text"},
+      {{"shelve", "2", "Box \xE0\x80\xAF"}, "the place is not UTF-8 text"},
+      {{"watched", "2", "--note", "\xF4\x90\x80\x80"}, "the note is not UTF-8 text"},
       {{"lend", "2", "--to", "   "}, "the borrower's name is empty"},
       {{"lend", "2", "--to", "Ann", "--on", "2026-12-10", "--due", "2026-12-09"},
        "the due date 2026-12-09 is before the lending date 2026-12-10"},

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/errors.h"
@@ -18,10 +17,7 @@ namespace {
 
 using testing_support::read_bytes;
 using testing_support::TempDir;
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing_support::write_bytes;
 
 struct JournalTest : ::testing::Test {
   TempDir dir;

@@ -4,23 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/errors.h"
+#include "support/catalogue.h"
 #include "support/headless.h"
 
 namespace store {
 namespace {
 
+using testing_support::free_title_bytes;
 using testing_support::read_bytes;
 using testing_support::TempDir;
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testing_support::write_bytes;
 
 std::string title_bytes(std::uint8_t status, std::string_view title = "",
                         std::int16_t extended_record = 0) {
@@ -33,13 +30,6 @@ std::string title_bytes(std::uint8_t status, std::string_view title = "",
 
 std::string extended_bytes(std::uint8_t kind, char fill = 'x') {
   return std::string(1, static_cast<char>(kind)) + std::string(200, fill);
-}
-
-std::string blank_free_title() {
-  std::string bytes(167, ' ');
-  bytes[0] = 7;
-  bytes.replace(161, 4, std::string(4, '\0'));
-  return bytes;
 }
 
 // A catalogue directory with a store over it; files are written before open().
@@ -97,7 +87,7 @@ TEST(Store, RecordsTheFileDoesNotHoldReadAsEmptyRecords) {
     SCOPED_TRACE(n);
     c.store.read_title(1);
     c.store.read_title(n);
-    EXPECT_EQ(c.store.title.bytes(), blank_free_title());
+    EXPECT_EQ(c.store.title.bytes(), free_title_bytes());
   }
   for (int n : {-3, 0, 1001, 5000}) {
     SCOPED_TRACE(n);
@@ -130,7 +120,7 @@ TEST(Store, ARunOfTitlesReadsAsEachReadWouldAndEndsFreePastTheFile) {
     c.store.read_title(n);
     EXPECT_EQ(run[static_cast<std::size_t>(n - 1)].bytes(), c.store.title.bytes()) << n;
   }
-  EXPECT_EQ(run[5].bytes(), blank_free_title());
+  EXPECT_EQ(run[5].bytes(), free_title_bytes());
   c.store.read_title(1);
   EXPECT_EQ(c.store.read_titles(3, 4).size(), 2u);
   EXPECT_EQ(c.store.title.title().substr(0, 7), "TITLE 4");  // the buffer holds the last
@@ -278,7 +268,7 @@ TEST(Store, AWritePastTheEndFillsTheGapWithEmptyRecords) {
   const std::string titles = read_bytes(c.title_path());
   ASSERT_EQ(titles.size(), 4u * 167);
   EXPECT_EQ(titles.substr(0, 167), title_bytes(InUseMarker, "KEPT"));
-  EXPECT_EQ(titles.substr(167, 334), blank_free_title() + blank_free_title());
+  EXPECT_EQ(titles.substr(167, 334), free_title_bytes() + free_title_bytes());
   EXPECT_EQ(read_bytes(c.purchase_path()),
             std::string(".+    .+    00000000.+    .+    00000000") + "010291.+    00000000");
   const std::string extended = read_bytes(c.extended_path());

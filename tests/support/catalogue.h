@@ -37,6 +37,13 @@ struct TitleFields {
 
 inline const std::string NoPurchase = ".+    .+    00000000";
 
+// A free title record as a reset writes it: status 7, every field blank, no links.
+inline std::string free_title_bytes() {
+  TitleFields free;
+  free.status = 7;
+  return free.bytes();
+}
+
 // Records by number; every other record is free (titles), erased (descriptions, record 1 the
 // placeholder) or without purchase details. The counts are the files' lengths in records.
 struct Catalogue {
@@ -49,9 +56,7 @@ struct Catalogue {
     std::ofstream title_file(directory + "/REELCHRN.DAT", std::ios::binary);
     for (int n = 1; n <= title_records; ++n) {
       auto found = titles.find(n);
-      TitleFields free;
-      free.status = 7;
-      title_file << (found != titles.end() ? found->second : free).bytes();
+      title_file << (found != titles.end() ? found->second.bytes() : free_title_bytes());
     }
     std::ofstream extended_file(directory + "/REELCHR2.Dat", std::ios::binary);
     for (int n = 1; n <= extended_records; ++n) {

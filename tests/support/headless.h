@@ -42,6 +42,35 @@ inline std::string read_bytes(const std::string& path) {
   return out.str();
 }
 
+inline void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The three data files of a catalogue directory, byte for byte.
+struct Files {
+  std::string titles, extended, purchases;
+  friend bool operator==(const Files&, const Files&) = default;
+};
+
+inline Files files_of(const TempDir& dir) {
+  return {read_bytes(dir.file("REELCHRN.DAT")), read_bytes(dir.file("REELCHR2.Dat")),
+          read_bytes(dir.file("REELCHR3.DAT"))};
+}
+
+inline void write_files(const TempDir& dir, const Files& files) {
+  write_bytes(dir.file("REELCHRN.DAT"), files.titles);
+  write_bytes(dir.file("REELCHR2.Dat"), files.extended);
+  write_bytes(dir.file("REELCHR3.DAT"), files.purchases);
+}
+
+// The files of `dir` as menu option 9 leaves them.
+inline void reset_catalogue(const TempDir& dir) {
+  store::Store store(platform::system_files(), dir.path.string());
+  store.open_all();
+  store::reset_files(store);
+  store.close_all();
+}
+
 // The replay input that can also keep every distinct screen the program showed.
 struct RecordingInput : platform::ReplayInput {
   using platform::ReplayInput::ReplayInput;
