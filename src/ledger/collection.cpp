@@ -124,7 +124,8 @@ std::string file_date(std::string_view stored) {
 }
 
 long long cents_of(const store::PurchaseRecord& purchase) {
-  return std::max(0LL, std::llround(purchase.cost_value() * 100));
+  // In decimal, as the screen rounds it: the nearest double of 1.005 is below it.
+  return std::max(0LL, store::cost_cents(purchase.cost()));
 }
 
 std::string recorded_title(const store::TitleRecord& title) {

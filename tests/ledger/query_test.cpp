@@ -227,3 +227,18 @@ TEST_F(QueryTest, FindWritesTextLikeOption4CsvAndJson) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cost of a range, of stats and of the pages is the screen's: rounded in decimal.
+TEST(CentsOf, RoundsAStoredCostAsTheScreenDoes) {
+  const std::pair<const char*, long long> cases[] = {
+      {" 1.005  ", 101}, {" .285   ", 29}, {" 12.5   ", 1250}, {"-3      ", 0}, {"        ", 0}};
+  for (const auto& [cost, cents] : cases) {
+    store::PurchaseRecord purchase;
+    purchase.set_cost(cost);
+    EXPECT_EQ(ledger::cents_of(purchase), cents) << cost;
+  }
+}
+
+}  // namespace
