@@ -11,6 +11,10 @@
 namespace ledger {
 namespace {
 
+using platform::all_digits;
+using platform::lower_case;
+using platform::upper_case;
+
 enum class Field {
   Title,
   Artist,
@@ -77,23 +81,6 @@ const catalogue::CodeTable& code_table(Field field) {
   }
 }
 
-std::string lower(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return text;
-}
-
-std::string upper(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
 // A field of the title record as a term reads it: UTF-8, lower case, padding blanks cut. One
 // table of the 256 encodings, for every field of a thousand titles.
 std::string readable(std::string_view cp437) {
@@ -101,7 +88,7 @@ std::string readable(std::string_view cp437) {
     std::array<std::string, 256> table;
     for (int code = 0; code < 256; ++code)
       table[static_cast<std::size_t>(code)] =
-          lower(platform::utf8(platform::cp437_to_unicode(static_cast<std::uint8_t>(code))));
+          lower_case(platform::utf8(platform::cp437_to_unicode(static_cast<std::uint8_t>(code))));
     return table;
   }();
   std::string text;
@@ -194,9 +181,9 @@ std::string text_of(Field field, const TitleFacts& facts) {
     case Field::Artist:
       return readable(facts.title.artist());
     case Field::Place:
-      return facts.ledger.place ? lower(facts.ledger.place->place) : "";
+      return facts.ledger.place ? lower_case(facts.ledger.place->place) : "";
     default:
-      return facts.ledger.loan ? lower(facts.ledger.loan->borrower) : "";
+      return facts.ledger.loan ? lower_case(facts.ledger.loan->borrower) : "";
   }
 }
 
@@ -262,7 +249,7 @@ struct Query::Term {
         return words.get().find(text) != std::string::npos;
       case Kind::Code:
         if (!code.empty()) return stored_code(field, facts.title) == code;
-        return lower(screen_name(field, facts.title)).rfind(text, 0) == 0;
+        return lower_case(screen_name(field, facts.title)).rfind(text, 0) == 0;
       case Kind::Number: {
         auto value = number_of(field, facts);
         return value && *value >= low && *value <= high;
@@ -293,10 +280,10 @@ std::shared_ptr<const Term> parse_term(const std::string& typed, std::string wor
   if (word.empty()) refuse("there is nothing to match");
   auto colon = word.find(':');
   if (!field_allowed || colon == std::string::npos) {
-    term->text = lower(word);
+    term->text = lower_case(word);
     return term;
   }
-  const std::string name = lower(word.substr(0, colon));
+  const std::string name = lower_case(word.substr(0, colon));
   const std::string value = word.substr(colon + 1);
   const FieldInfo* info = field_named(name);
   if (info == nullptr) refuse("unknown field " + name + " (the fields are " + field_list() + ")");
@@ -305,19 +292,19 @@ std::shared_ptr<const Term> parse_term(const std::string& typed, std::string wor
   term->kind = info->kind;
   switch (info->kind) {
     case Kind::Text:
-      term->text = lower(value);
+      term->text = lower_case(value);
       break;
     case Kind::Code: {
-      const std::string code = upper(value);
+      const std::string code = upper_case(value);
       if (catalogue::find_code(code_table(info->field), code) != nullptr)
         term->code = code;
       else
-        term->text = lower(value);
+        term->text = lower_case(value);
       break;
     }
     case Kind::YesNo:
-      if (lower(value) != "yes" && lower(value) != "no") refuse("on-loan is yes or no");
-      term->yes = lower(value) == "yes";
+      if (lower_case(value) != "yes" && lower_case(value) != "no") refuse("on-loan is yes or no");
+      term->yes = lower_case(value) == "yes";
       break;
     case Kind::Number:
     case Kind::Date: {
@@ -464,7 +451,7 @@ const std::vector<std::string>& field_names() {
 
 SortOrder SortOrder::parse(const std::string& text) {
   SortOrder order;
-  std::string name = lower(text);
+  std::string name = lower_case(text);
   if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
     order.descending_ = name.back() == '-';
     name.pop_back();
@@ -489,7 +476,7 @@ void SortOrder::sort(std::vector<TitleFacts>& titles) const {
         return date.empty() ? Key{} : Key{date};
       }
       case Kind::Code:
-        return lower(screen_name(info.field, facts.title));
+        return lower_case(screen_name(info.field, facts.title));
       case Kind::YesNo:
         return facts.ledger.loan ? 1LL : 0LL;
       case Kind::Text: {

@@ -1,5 +1,4 @@
 // The subcommands' common ground: the lock, the ledger, the title named, typed text and dates.
-#include <algorithm>
 #include <cstdio>
 
 #include "ledger/internal.h"
@@ -63,9 +62,7 @@ std::optional<Session> Session::open(const Context& context, Ledger::Access acce
 
 std::optional<TitleFacts> title_named(const Context& context, const Session& session,
                                       const std::string& typed) {
-  const bool digits =
-      !typed.empty() && typed.size() <= 4 &&
-      std::all_of(typed.begin(), typed.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  const bool digits = typed.size() <= 4 && platform::all_digits(typed);
   const int number = digits ? std::stoi(typed) : 0;
   if (number < 1 || number >= store::LastTitleRecord) {
     context.refuse("\"" + typed + "\" is not a title number (1 to " +

@@ -2,11 +2,12 @@
 // What the files of the listings share among themselves.
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace listing {
 
-// Only A to Z and a to z change case: the accented letters of the PC set stay as they are.
-std::string upper_case(std::string text);
-std::string lower_case(std::string text);
+using platform::lower_case;
+using platform::upper_case;
 
 // A number right-aligned in four columns, as the title lines show title numbers.
 std::string four_columns(int n);

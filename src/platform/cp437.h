@@ -1,5 +1,6 @@
 #pragma once
-// The program's text: code page 437 <-> Unicode, the one UTF-8 decoder, and blank trimming.
+// The program's text: code page 437 <-> Unicode, the one UTF-8 decoder, blank trimming and
+// the case of letters.
 // Codes 1-31 and 127 are their PC glyphs (never control codes); code 0 is shown as a blank.
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +25,12 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i);
 // The text without its blanks at both ends, and without its trailing blanks.
 std::string_view trim(std::string_view text);
 std::string_view trim_right(std::string_view text);
+
+// The letters a-z and A-Z only: the accented letters of code page 437 (and UTF-8 bytes) stay as
+// they are, as the PC's own case change leaves them.
+std::string upper_case(std::string text);
+std::string lower_case(std::string text);
+// At least one character, and only the digits 0-9.
+bool all_digits(std::string_view text);
 
 }  // namespace platform

@@ -10,20 +10,10 @@
 namespace tools {
 namespace {
 
+using platform::all_digits;
 using platform::trim;
 using platform::trim_right;
-
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return upper;
-}
+using platform::upper_case;
 
 // The cost as the form stores it, for digits with at most one point; nothing for any other
 // text, or for a number that needs more than the field's 8 characters (the form's field could
@@ -100,7 +90,7 @@ class RowRules {
     if (value.size() != 1)
       refuse(column, shown(row_.values[column]) + " is not a " + std::string(table.field) +
                          " code, which is one character");
-    return upper_case(value);
+    return upper_case(std::string(value));
   }
 
  private:

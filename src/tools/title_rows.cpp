@@ -9,6 +9,7 @@
 namespace tools {
 namespace {
 
+using platform::all_digits;
 using platform::cp437_to_utf8;
 using platform::trim;
 using platform::trim_right;
@@ -50,11 +51,6 @@ const std::array<std::string, ColumnCount> ColumnNames = [] {
 
 constexpr std::string_view TableForm = "table";
 constexpr std::string_view ParagraphForm = "paragraph";
-
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
 
 std::string exported_year(std::string_view stored) {
   if (stored == "00") return "";

@@ -80,5 +80,18 @@ TEST(Text, TrimTakesTheBlanksOffBothEndsAndTrimRightOnlyTheTrailing) {
   }
 }
 
+TEST(Text, CaseChangesOnlyAsciiLettersAndDigitsAreOnlyZeroToNine) {
+  // Code page 437's é (0x82) and Ä (0x8E) keep their case, as on the PC.
+  EXPECT_EQ(upper_case("abz \x82 1.5-{"), "ABZ \x82 1.5-{");
+  EXPECT_EQ(lower_case("AZ\x8E@["), "az\x8E@[");
+  for (const auto& [text, digits] : {std::pair<std::string_view, bool>{"0123456789", true},
+                                     {"", false},
+                                     {"12a", false},
+                                     {" 1", false},
+                                     {"-1", false},
+                                     {"\xB2", false}})
+    EXPECT_EQ(all_digits(text), digits) << text;
+}
+
 }  // namespace
 }  // namespace platform
