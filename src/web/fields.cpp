@@ -1,23 +1,14 @@
 // The values of a title as the screen names them, as plain text.
-#include <algorithm>
-
 #include "catalogue/catalogue.h"
+#include "platform/cp437.h"
 #include "web/internal.h"
 
 namespace web {
-namespace {
-
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
-}  // namespace
 
 std::string year_shown(const store::TitleRecord& title) {
   const std::string year = title.year();
   if (year == "00") return "";
-  if (all_digits(year)) return "19" + year;
+  if (platform::all_digits(year)) return "19" + year;
   return plain(year);
 }
 

@@ -1,11 +1,11 @@
 // `/`: every title in use as one table, sorted by any column, with the search box.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
 #include "ledger/query.h"
+#include "platform/cp437.h"
 #include "web/internal.h"
 
 namespace web {
@@ -50,11 +50,6 @@ Row row_of(const ledger::TitleFacts& facts) {
   return row;
 }
 
-std::string lower(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return text;
-}
-
 // Sorted by the column's text without regard to case, numbers by value; empty cells last
 // either way, and the title number settles ties.
 void sort_rows(std::vector<Row>& rows, std::size_t column, bool descending) {
@@ -70,7 +65,7 @@ void sort_rows(std::vector<Row>& rows, std::size_t column, bool descending) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string& cell = rows[i].cells[column];
     keys.push_back({cell.empty(), numeric ? std::strtol(cell.c_str(), nullptr, 10) : 0,
-                    numeric ? "" : lower(cell), i});
+                    numeric ? "" : platform::lower_case(cell), i});
   }
   auto before = [&](const Key& a, const Key& b) {
     if (a.empty != b.empty) return b.empty;

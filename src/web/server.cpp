@@ -8,10 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <random>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "web/bounded_server.h"
 #include "web/internal.h"
 #include "web/web.h"
@@ -39,10 +39,9 @@ std::optional<Address> parse_address(const std::string& text) {
     return std::nullopt;
   Address address;
   address.host = text.substr(0, colon);
-  for (char ch : text.substr(colon + 1)) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    address.port = address.port * 10 + (ch - '0');
-  }
+  const std::string port = text.substr(colon + 1);
+  if (!platform::all_digits(port)) return std::nullopt;
+  address.port = std::stoi(port);
   if (address.port > 65535) return std::nullopt;
   in_addr v4{};
   in6_addr v6{};
@@ -113,15 +112,14 @@ bool known_host(const std::string& host) {
   } else if (auto colon = name.rfind(':'); colon != std::string::npos) {
     name.erase(colon);
   }
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  name = platform::lower_case(name);
   in_addr v4{};
   in6_addr v6{};
   if (inet_pton(AF_INET, name.c_str(), &v4) == 1 || inet_pton(AF_INET6, name.c_str(), &v6) == 1)
     return true;
   char own[256] = "";
   ::gethostname(own, sizeof own - 1);
-  std::string machine = own;
-  for (char& ch : machine) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string machine = platform::lower_case(own);
   return name == "localhost" ||
          (!machine.empty() && (name == machine || name == machine + ".local"));
 }

@@ -2,6 +2,7 @@
 // rows, and the forms of the changes when they are allowed.
 #include "catalogue/catalogue.h"
 #include "ledger/commands.h"
+#include "platform/cp437.h"
 #include "web/internal.h"
 
 namespace web {
@@ -90,12 +91,8 @@ std::string ledger_html(const ledger::TitleFacts& facts, const std::string& toda
 }  // namespace
 
 int title_number(std::string_view text) {
-  if (text.empty() || text.size() > 4) return 0;
-  int n = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return 0;
-    n = n * 10 + (ch - '0');
-  }
+  if (text.size() > 4 || !platform::all_digits(text)) return 0;
+  const int n = std::stoi(std::string(text));
   return n >= 1 && n < store::LastTitleRecord ? n : 0;
 }
 
