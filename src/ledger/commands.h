@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ledger/internal.h"
@@ -51,6 +52,17 @@ int history(const Context& context, const std::string& number);
 int shelve(const Context& context, const ShelveOptions& options);
 int find(const Context& context, const FindOptions& options);
 int stats(const Context& context);
+
+// What stats counts of the titles in use, which the statistics page shows too.
+struct Statistics {
+  // By the screen's name (UTF-8), in the order first met; the decades in their order.
+  std::vector<std::pair<std::string, int>> media, classes, decades, ratings;
+  long long cost_cents = 0;
+  int with_cost = 0, on_loan = 0, overdue = 0;
+  std::vector<const TitleFacts*> watched;  // with viewings in the ledger, the most watched first
+  std::vector<const TitleFacts*> never, not_for_a_year;
+};
+Statistics statistics(const std::vector<TitleFacts>& titles, const std::string& today);
 int pick(const Context& context, const PickOptions& options);
 
 // Adds the subcommands, with their options and help, to the command line. After parsing, the

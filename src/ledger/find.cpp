@@ -156,7 +156,6 @@ namespace {
 
 constexpr int BarWidth = 40;
 
-// Counts by name, shown in the order first met unless sorted before.
 using Counts = std::vector<std::pair<std::string, int>>;
 
 void count(Counts& counts, const std::string& name) {
@@ -188,61 +187,64 @@ std::string decade_of(const store::TitleRecord& title) {
   return "19" + year.substr(0, 1) + "0s";
 }
 
+std::string name_shown(std::string_view cp437) {
+  return platform::cp437_to_utf8(platform::trim(cp437));
+}
+
 }  // namespace
+
+Statistics statistics(const std::vector<TitleFacts>& titles, const std::string& today) {
+  Statistics s;
+  const long long today_number = day_number(today);
+  for (const TitleFacts& title : titles) {
+    count(s.media, name_shown(catalogue::medium_name(title.title.medium())));
+    count(s.classes, name_shown(catalogue::classification_name(title.title.classification())));
+    count(s.decades, decade_of(title.title));
+    count(s.ratings, name_shown(catalogue::rating_name(title.title.rating())));
+    if (title.purchase.cost_value() > 0) {
+      s.cost_cents += cents_of(title.purchase);
+      ++s.with_cost;
+    }
+    if (title.ledger.loan) {
+      ++s.on_loan;
+      if (overdue(*title.ledger.loan, today)) ++s.overdue;
+    }
+    if (!title.ledger.viewings.empty()) s.watched.push_back(&title);
+    const std::string viewed = title.viewed();
+    if (!parse_date(viewed))
+      s.never.push_back(&title);
+    else if (today_number - day_number(viewed) > 365)
+      s.not_for_a_year.push_back(&title);
+  }
+  std::sort(s.decades.begin(), s.decades.end());
+  std::stable_sort(s.watched.begin(), s.watched.end(),
+                   [](const TitleFacts* a, const TitleFacts* b) {
+                     return a->ledger.viewings.size() > b->ledger.viewings.size();
+                   });
+  return s;
+}
 
 int stats(const Context& context) {
   auto titles_read = matching(context, Query::parse({}));
   if (!titles_read) return Refused;
   const std::vector<TitleFacts>& titles = *titles_read;
-  Counts media, classes, decades, ratings;
-  long long total_cents = 0;
-  int with_cost = 0, on_loan = 0, late = 0;
-  const std::string now = today();
-  for (const TitleFacts& title : titles) {
-    count(media, trimmed(catalogue::medium_name(title.title.medium())));
-    count(classes, trimmed(catalogue::classification_name(title.title.classification())));
-    count(decades, decade_of(title.title));
-    count(ratings, platform::cp437_to_utf8(catalogue::rating_name(title.title.rating())));
-    if (title.purchase.cost_value() > 0) {
-      total_cents += cents_of(title.purchase);
-      ++with_cost;
-    }
-    if (title.ledger.loan) {
-      ++on_loan;
-      if (overdue(*title.ledger.loan, now)) ++late;
-    }
-  }
-  std::sort(decades.begin(), decades.end());
+  const Statistics s = statistics(titles, today());
   std::string text = "Titles: " + std::to_string(titles.size()) + "\n\n";
-  text += table("By medium", media) + table("By program type", classes) +
-          table("By decade", decades) + table("By rating", ratings);
-  text += "Cost: " + store::money_shown(total_cents) + " in all";
-  text += with_cost == 0
+  text += table("By medium", s.media) + table("By program type", s.classes) +
+          table("By decade", s.decades) + table("By rating", s.ratings);
+  text += "Cost: " + store::money_shown(s.cost_cents) + " in all";
+  text += s.with_cost == 0
               ? std::string(", no title has a cost\n")
-              : ", " + store::money_shown(total_cents / with_cost) + " on average over " +
-                    std::to_string(with_cost) + " titles with a cost\n";
-  text += "On loan: " + std::to_string(on_loan) + ", overdue: " + std::to_string(late) + "\n\n";
-
-  std::vector<const TitleFacts*> watched;
-  std::vector<const TitleFacts*> never, not_for_a_year;
-  const long long today_number = day_number(now);
-  for (const TitleFacts& title : titles) {
-    if (!title.ledger.viewings.empty()) watched.push_back(&title);
-    const std::string viewed = title.viewed();
-    if (!parse_date(viewed))
-      never.push_back(&title);
-    else if (today_number - day_number(viewed) > 365)
-      not_for_a_year.push_back(&title);
-  }
-  std::stable_sort(watched.begin(), watched.end(), [](const TitleFacts* a, const TitleFacts* b) {
-    return a->ledger.viewings.size() > b->ledger.viewings.size();
-  });
+              : ", " + store::money_shown(s.cost_cents / s.with_cost) + " on average over " +
+                    std::to_string(s.with_cost) + " titles with a cost\n";
+  text +=
+      "On loan: " + std::to_string(s.on_loan) + ", overdue: " + std::to_string(s.overdue) + "\n\n";
   text += "Most watched\n";
-  if (watched.empty()) text += "  (no viewing recorded in the ledger)\n";
-  for (std::size_t i = 0; i < watched.size() && i < 5; ++i)
-    text += "  " + title_line(*watched[i]) + "  (" +
-            std::to_string(watched[i]->ledger.viewings.size()) +
-            (watched[i]->ledger.viewings.size() == 1 ? " time)\n" : " times)\n");
+  if (s.watched.empty()) text += "  (no viewing recorded in the ledger)\n";
+  for (std::size_t i = 0; i < s.watched.size() && i < 5; ++i)
+    text += "  " + title_line(*s.watched[i]) + "  (" +
+            std::to_string(s.watched[i]->ledger.viewings.size()) +
+            (s.watched[i]->ledger.viewings.size() == 1 ? " time)\n" : " times)\n");
   auto some = [&](const std::string& heading, const std::vector<const TitleFacts*>& list) {
     text += "\n" + heading + ": " + std::to_string(list.size()) + "\n";
     constexpr std::size_t Shown = 10;
@@ -250,8 +252,8 @@ int stats(const Context& context) {
       text += "  " + title_line(*list[i]) + "\n";
     if (list.size() > Shown) text += "  and " + std::to_string(list.size() - Shown) + " more\n";
   };
-  some("Never watched", never);
-  some("Not watched for a year", not_for_a_year);
+  some("Never watched", s.never);
+  some("Not watched for a year", s.not_for_a_year);
   context.out << text;
   return 0;
 }

@@ -1,7 +1,6 @@
 // `/loans`: the titles out, overdue first; `/stats`: the counts of the catalogue as bars.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "ledger/commands.h"
 #include "web/internal.h"
@@ -50,20 +49,12 @@ std::string bar_chart(std::string_view heading, const std::vector<Bar>& bars) {
   return svg;
 }
 
-// The titles in use counted by the label each gives, labels in the order of their text.
-template <typename Label>
-std::vector<Bar> count_by(const Snapshot& snapshot, Label label_of) {
-  std::map<std::string, int> counts;
-  for (const ledger::TitleFacts& facts : snapshot.titles) ++counts[label_of(facts.title)];
+// The counts of stats as bars, labels in the order of their text.
+std::vector<Bar> bars_of(std::vector<std::pair<std::string, int>> counts) {
+  std::sort(counts.begin(), counts.end());
   std::vector<Bar> bars;
   for (const auto& [label, count] : counts) bars.push_back({label, count});
   return bars;
-}
-
-std::string decade_of(const store::TitleRecord& title) {
-  const std::string year = year_shown(title);
-  if (year.size() != 4) return "(no year)";
-  return year.substr(0, 3) + "0s";
 }
 
 // The viewings of each of the 24 months up to the current one.
@@ -87,43 +78,21 @@ std::vector<Bar> viewings_by_month(const Snapshot& snapshot) {
 }
 
 // The figures of `stats` beside its bars: cost, loans, and what is watched and what is not.
-std::string summary(const Snapshot& snapshot) {
-  long long cents = 0;
-  int with_cost = 0, on_loan = 0, late = 0, never = 0, not_for_a_year = 0;
-  std::vector<const ledger::TitleFacts*> watched;
-  const long long today = ledger::day_number(snapshot.today);
-  for (const ledger::TitleFacts& facts : snapshot.titles) {
-    if (facts.purchase.cost_value() > 0) {
-      cents += ledger::cents_of(facts.purchase);
-      ++with_cost;
-    }
-    if (facts.ledger.loan) {
-      ++on_loan;
-      late += ledger::overdue(*facts.ledger.loan, snapshot.today);
-    }
-    if (!facts.ledger.viewings.empty()) watched.push_back(&facts);
-    const std::string viewed = facts.viewed();
-    if (!ledger::parse_date(viewed))
-      ++never;
-    else if (today - ledger::day_number(viewed) > 365)
-      ++not_for_a_year;
-  }
-  std::stable_sort(watched.begin(), watched.end(), [](const auto* a, const auto* b) {
-    return a->ledger.viewings.size() > b->ledger.viewings.size();
-  });
+std::string summary(const Snapshot& snapshot, const ledger::Statistics& s) {
   std::string html = "<dl>\n<dt>Titles</dt><dd>" + std::to_string(snapshot.titles.size()) +
-                     "</dd>\n<dt>Cost</dt><dd>" + store::money_shown(cents) + " in all";
-  if (with_cost > 0)
-    html += ", " + store::money_shown(cents / with_cost) + " on average over " +
-            std::to_string(with_cost) + (with_cost == 1 ? " title" : " titles") + " with a cost";
-  html += "</dd>\n<dt>On loan</dt><dd>" + std::to_string(on_loan) + ", overdue " +
-          std::to_string(late) + "</dd>\n<dt>Never watched</dt><dd>" + std::to_string(never) +
-          "</dd>\n<dt>Not watched for a year</dt><dd>" + std::to_string(not_for_a_year) +
-          "</dd>\n<dt>Most watched</dt><dd>";
-  for (std::size_t i = 0; i < watched.size() && i < 5; ++i)
-    html += (i > 0 ? "<br>" : "") + title_link(*watched[i]) + " (" +
-            std::to_string(watched[i]->ledger.viewings.size()) + ")";
-  if (watched.empty()) html += "no viewing recorded";
+                     "</dd>\n<dt>Cost</dt><dd>" + store::money_shown(s.cost_cents) + " in all";
+  if (s.with_cost > 0)
+    html += ", " + store::money_shown(s.cost_cents / s.with_cost) + " on average over " +
+            std::to_string(s.with_cost) + (s.with_cost == 1 ? " title" : " titles") +
+            " with a cost";
+  html += "</dd>\n<dt>On loan</dt><dd>" + std::to_string(s.on_loan) + ", overdue " +
+          std::to_string(s.overdue) + "</dd>\n<dt>Never watched</dt><dd>" +
+          std::to_string(s.never.size()) + "</dd>\n<dt>Not watched for a year</dt><dd>" +
+          std::to_string(s.not_for_a_year.size()) + "</dd>\n<dt>Most watched</dt><dd>";
+  for (std::size_t i = 0; i < s.watched.size() && i < 5; ++i)
+    html += (i > 0 ? "<br>" : "") + title_link(*s.watched[i]) + " (" +
+            std::to_string(s.watched[i]->ledger.viewings.size()) + ")";
+  if (s.watched.empty()) html += "no viewing recorded";
   html += "</dd>\n</dl>\n";
   return html;
 }
@@ -163,11 +132,12 @@ Page loans_page(const Snapshot& snapshot) {
 }
 
 Page stats_page(const Snapshot& snapshot) {
-  std::string html = summary(snapshot);
-  html += bar_chart("By medium", count_by(snapshot, medium_shown));
-  html += bar_chart("By program type", count_by(snapshot, classification_shown));
-  html += bar_chart("By decade", count_by(snapshot, decade_of));
-  html += bar_chart("By rating", count_by(snapshot, rating_shown));
+  const ledger::Statistics s = ledger::statistics(snapshot.titles, snapshot.today);
+  std::string html = summary(snapshot, s);
+  html += bar_chart("By medium", bars_of(s.media));
+  html += bar_chart("By program type", bars_of(s.classes));
+  html += bar_chart("By decade", bars_of(s.decades));
+  html += bar_chart("By rating", bars_of(s.ratings));
   html += bar_chart("Viewings per month", viewings_by_month(snapshot));
   return {200, document("Statistics", html)};
 }
