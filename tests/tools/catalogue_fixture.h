@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -15,10 +14,8 @@
 
 namespace tools_testing {
 
-inline void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using testing_support::Files;
+using testing_support::write_bytes;
 
 // With fail_close, the first close of the title file opened for writing fails once the file is
 // closed, as a network file system may fail one after the flushes.
@@ -40,11 +37,6 @@ struct TitleCloseFails : platform::FileSystem {
   int title_fd = -1;
 };
 
-struct Files {
-  std::string titles, extended, purchases;
-  friend bool operator==(const Files&, const Files&) = default;
-};
-
 struct ToolRun {
   int status = -1;
   std::string out, err;
@@ -57,23 +49,10 @@ struct Catalogue {
   std::string directory() const { return dir.path.string(); }
 
   // The files as menu option 9 leaves them.
-  void reset() {
-    testing_support::Headless h("", directory());
-    h.program.store.open_all();
-    store::reset_files(h.program.store);
-    h.program.store.close_all();
-  }
+  void reset() const { testing_support::reset_catalogue(dir); }
 
-  void write(const Files& files) const {
-    write_bytes(path(store::TitleFileName), files.titles);
-    write_bytes(path(store::ExtendedFileName), files.extended);
-    write_bytes(path(store::PurchaseFileName), files.purchases);
-  }
-  Files files() const {
-    using testing_support::read_bytes;
-    return {read_bytes(path(store::TitleFileName)), read_bytes(path(store::ExtendedFileName)),
-            read_bytes(path(store::PurchaseFileName))};
-  }
+  void write(const Files& files) const { testing_support::write_files(dir, files); }
+  Files files() const { return testing_support::files_of(dir); }
 
   void write_import(const std::string& text, const std::string& name = "import.csv") const {
     write_bytes(path(name), text);
